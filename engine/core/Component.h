@@ -1,0 +1,123 @@
+// Component: a piece of behaviour or data attached to a scene object.
+//
+// Life cycle, driven by the world:
+//   onCreate  - during the copy or the add that makes it live, if its object is active in the
+//               hierarchy; otherwise at the object's first activation. Runs even when the
+//               component is switched off.
+//   onEnable  - each time it becomes switched on while its object is active, synchronously.
+//   onStart   - once, in the start phase before its first frame step, and before any wait
+//               begun at its creation can end. A component switched off at creation does
+//               not start until it is switched on.
+//   onFrame   - once per frame while started, switched on and active.
+//   onDisable - when it stops being switched on and active; onDestroy when destroyed.
+//   onContactEnter - trigger contacts, delivered even when the component is switched off.
+// A component switched off keeps its timed sequences and stays callable; switching its
+// object off stops the sequences hosted on it.
+//
+// Components are copied with their object (template copies): the copy constructor copies
+// every setting; the base part below resets the life-cycle state. Keep components copyable.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+class Collider;
+class Sequence;
+class SequenceHandle;
+
+// A labelled operation without arguments that a developer can run on a component.
+struct DevCommand {
+    std::string label;
+    std::function<void()> run;
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // The object this component is attached to. Always valid while the component is alive.
+    SceneObject& object() const { return *object_; }
+    // The live world, or nullptr on a template.
+    World* world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Switched on, its object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    bool created() const { return created_; }
+
+    // Starts a timed sequence hosted on this component; its first step runs inside this call.
+    // The sequence ends when this component's object is destroyed or switched off.
+    SequenceHandle startSequence(Sequence sequence);
+
+    // Developer commands this component publishes (label and operation).
+    virtual std::vector<DevCommand> devCommands() { return {}; }
+    // Runs a developer command by label; false when there is none with that label.
+    bool runDevCommand(std::string_view label);
+
+    // Messages sent by name to the object (SceneObject::sendMessage). Return true when the
+    // message was answered.
+    virtual bool onMessage(std::string_view /*name*/) { return false; }
+
+    // Short type name for logs and menus.
+    virtual std::string typeName() const;
+
+    template <class T>
+    std::shared_ptr<T> sharedAs() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onDestroy() {}
+
+public:
+    // Trigger contacts and application events (public so that the services can deliver them).
+    virtual void onContactEnter(Collider& /*other*/) {}
+    virtual void onContactExit(Collider& /*other*/) {}
+    virtual void onPause(bool /*paused*/) {}
+    virtual void onFocus(bool /*focused*/) {}
+    virtual void onQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    using Cloner = std::shared_ptr<Component> (*)(const Component&);
+
+    // Runs the creation step when due; then the enable step when due.
+    void ensureCreated();
+    void refreshEnabledState();
+    void runStart();
+    void runFrame();
+    void runDestroy();
+
+    SceneObject* object_ = nullptr;
+    Cloner cloner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool notifiedEnabled_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    bool startQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// Log: the one log formatter and its sinks.
+//
+// Lines are formatted with positional placeholders ("{0}", "{1}") as the game's texts are
+// written. Booleans print True or False, 3-vectors as "(0.00, 0.00, -16.00)", floats in their
+// shortest round-trip form, and enumerations by member name (through an `enumName` function
+// found by argument-dependent lookup).
+//
+// Sinks: an optional log file, the console (warnings and errors unless verbose) and any number
+// of captures (tests read them). Cost: one string format per line plus a buffered write; a
+// capture holds every line in memory, so only tests use it.
+// Safe to call from anywhere on the main thread, inside or outside a frame.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace detail {
+
+template <class T>
+concept HasEnumName = requires(T v) {
+    { enumName(v) } -> std::convertible_to<std::string_view>;
+};
+
+template <class T>
+decltype(auto) logArg(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return std::string_view(v ? "True" : "False");
+    } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (HasEnumName<T>) {
+            return std::string_view(enumName(v));
+        } else {
+            return static_cast<std::underlying_type_t<T>>(v);
+        }
+    } else {
+        return (v);
+    }
+}
+
+}  // namespace detail
+
+class Log {
+public:
+    template <class... Args>
+    static void info(std::string_view format, const Args&... args) {
+        write(LogLevel::Info, format, args...);
+    }
+    template <class... Args>
+    static void warning(std::string_view format, const Args&... args) {
+        write(LogLevel::Warning, format, args...);
+    }
+    template <class... Args>
+    static void error(std::string_view format, const Args&... args) {
+        write(LogLevel::Error, format, args...);
+    }
+
+    template <class... Args>
+    static void write(LogLevel level, std::string_view format, const Args&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            emit(level, std::string(format));
+        } else {
+            emit(level, formatLine(format, detail::logArg(args)...));
+        }
+    }
+
+    // Formats like a log line without writing it. A malformed format string never throws: the
+    // text is kept as it stands.
+    template <class... Args>
+    static std::string format(std::string_view format, const Args&... args) {
+        return formatLine(format, detail::logArg(args)...);
+    }
+
+    static void emit(LogLevel level, std::string text);
+
+    // Opens (truncating) a log file; an empty path closes it. Returns false when it cannot be
+    // opened.
+    static bool setFile(const std::string& path);
+    // Console shows warnings and errors; verbose shows everything.
+    static void setConsoleVerbose(bool verbose);
+    static void setConsoleEnabled(bool enabled);
+    static void flush();
+
+private:
+    template <class... Args>
+    static std::string formatLine(std::string_view format, const Args&... args) {
+        try {
+            return fmt::vformat(fmt::string_view(format.data(), format.size()),
+                                fmt::make_format_args(args...));
+        } catch (const fmt::format_error&) {
+            return std::string(format);
+        }
+    }
+    friend class LogCapture;
+};
+
+// Captures every line written while it lives (nests; each capture sees all lines).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    // Texts only, optionally of one level.
+    std::vector<std::string> texts() const;
+    std::vector<std::string> texts(LogLevel level) const;
+    // True when some line's text equals `text` exactly.
+    bool contains(std::string_view text) const;
+    // Number of lines whose text equals `text` exactly.
+    int count(std::string_view text) const;
+    // Number of lines that contain `part`.
+    int countContaining(std::string_view part) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+// Ref: a handle to a scene object or component that can be destroyed.
+//
+// A Ref reads as missing ("none or destroyed") once the destruction of its target has taken
+// effect at the end of a frame, and as present before that. Reading a missing Ref through
+// `->` or `*` throws MissingReferenceError, which the frame catches and logs like any other
+// failure of a step; it never touches freed memory. Test with `if (ref)` or `ref.get()`
+// wherever the target may be gone.
+//
+// Template copies: while a hierarchy is being copied, every Ref copied with it is recorded
+// and afterwards pointed at the counterpart of its target inside the copy (when the target
+// lies inside the copied hierarchy). That is how a copied component keeps references to its
+// own children.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class MissingReferenceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RefBase;
+
+// Built by the copy of a hierarchy: original target (by ownership identity) -> counterpart.
+class CopyMap {
+public:
+    struct Entry {
+        const char* originalBase;          // address the original was registered with
+        std::shared_ptr<void> counterpart;  // the copy, aliased to the same base type
+    };
+
+    void add(const std::shared_ptr<void>& original, const void* originalBase, std::shared_ptr<void> copy) {
+        entries_[original] = Entry{static_cast<const char*>(originalBase), std::move(copy)};
+    }
+    const Entry* find(const std::weak_ptr<void>& original) const {
+        auto it = entries_.find(original);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::weak_ptr<void>, Entry, std::owner_less<>> entries_;
+};
+
+// While alive, records every Ref that is copy-constructed on this thread (the copy of a
+// hierarchy runs inside one).
+class RefCopyScope {
+public:
+    RefCopyScope();
+    ~RefCopyScope();
+    RefCopyScope(const RefCopyScope&) = delete;
+    RefCopyScope& operator=(const RefCopyScope&) = delete;
+    void remapAll(const CopyMap& map);
+    static RefCopyScope* current();
+
+private:
+    friend class RefBase;
+    std::vector<RefBase*> refs_;
+    RefCopyScope* previous_;
+};
+
+class RefBase {
+public:
+    virtual ~RefBase() = default;
+
+protected:
+    RefBase() = default;
+    RefBase(const RefBase&) {
+        if (RefCopyScope* s = RefCopyScope::current()) s->refs_.push_back(this);
+    }
+    RefBase& operator=(const RefBase&) = default;
+
+private:
+    friend class RefCopyScope;
+    virtual void remap(const CopyMap& map) = 0;
+};
+
+template <class T>
+class Ref final : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    // From a live object or component; works for anything owned through shared_ptr.
+    Ref(T* target) {
+        if (target) *this = Ref(*target);
+    }
+    Ref(T& target) : weak_(target.template sharedAs<T>()), ptr_(&target) {}
+    Ref(std::weak_ptr<T> weak, T* ptr) : weak_(std::move(weak)), ptr_(ptr) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : RefBase(other), weak_(other.weak()), ptr_(other.get()) {}
+    Ref(const Ref& other) : RefBase(other), weak_(other.weak_), ptr_(other.ptr_) {}
+    Ref& operator=(const Ref& other) {
+        weak_ = other.weak_;
+        ptr_ = other.ptr_;
+        return *this;
+    }
+
+    // The target, or nullptr when none or destroyed.
+    T* get() const { return weak_.expired() ? nullptr : ptr_; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &require(); }
+    T& operator*() const { return require(); }
+    T& require() const {
+        T* p = get();
+        if (!p) throw MissingReferenceError("the referenced object is none or destroyed");
+        return *p;
+    }
+    void reset() {
+        weak_.reset();
+        ptr_ = nullptr;
+    }
+    const std::weak_ptr<T>& weak() const { return weak_; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    void remap(const CopyMap& map) override {
+        if (!get()) return;
+        const CopyMap::Entry* e = map.find(std::weak_ptr<void>(weak_));
+        if (!e) return;
+        // Original and copy share one dynamic type, so the target's offset from the
+        // registered base is the same in both.
+        std::ptrdiff_t delta = reinterpret_cast<const char*>(ptr_) - e->originalBase;
+        T* counterpart = reinterpret_cast<T*>(static_cast<char*>(e->counterpart.get()) + delta);
+        weak_ = std::shared_ptr<T>(e->counterpart, counterpart);
+        ptr_ = counterpart;
+    }
+
+    std::weak_ptr<T> weak_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::~SceneObject() = default;
+
+World* SceneObject::world() const { return store_ ? store_->asWorld() : nullptr; }
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (was != now && world()) propagateActivation(now);
+}
+
+void SceneObject::propagateActivation(bool nowActive) {
+    // Callbacks may change the hierarchy: walk a snapshot and let every component re-check
+    // its own state, so that a nested change is never applied twice.
+    if (!nowActive) ++deactivations_;
+    std::vector<std::shared_ptr<Component>> comps = components_;
+    for (auto& c : comps) {
+        if (nowActive) c->ensureCreated();
+        c->refreshEnabledState();
+    }
+    std::vector<SceneObject*> kids = children_;
+    for (SceneObject* k : kids) {
+        if (k->parent_ != this || !k->activeSelf_) continue;
+        k->propagateActivation(nowActive);
+    }
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Vec3 SceneObject::transformPoint(const Vec3& local) const {
+    return position() + rotation() * local.scaled(lossyScale());
+}
+
+Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
+    Vec3 d = rotation().inverse() * (worldPoint - position());
+    Vec3 s = lossyScale();
+    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+}
+
+void SceneObject::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+Quat SceneObject::rotation() const {
+    if (!parent_) return localRotation_;
+    return (parent_->rotation() * localRotation_).normalized();
+}
+
+void SceneObject::setRotation(const Quat& q) {
+    Quat n = q.normalized();
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * n).normalized() : n;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    if (!parent_) return localScale_;
+    return parent_->lossyScale().scaled(localScale_);
+}
+
+void SceneObject::translate(const Vec3& delta) { setPosition(position() + rotation() * delta); }
+
+void SceneObject::rotate(const Vec3& axis, float degrees) {
+    localRotation_ = (localRotation_ * Quat::angleAxis(degrees, axis)).normalized();
+}
+
+void SceneObject::detachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    // Refuse cycles: parenting under one's own descendant.
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;
+    bool was = activeInHierarchy();
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    if (keepWorldPose) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
+        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    bool now = activeInHierarchy();
+    if (was != now && world()) propagateActivation(now);
+}
+
+SceneObject* SceneObject::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int SceneObject::siblingIndex() const {
+    if (!parent_) return -1;
+    auto& sib = parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    return it == sib.end() ? -1 : static_cast<int>(it - sib.begin());
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+bool SceneObject::isChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void SceneObject::attach(std::shared_ptr<Component> c, Component::Cloner cloner) {
+    c->object_ = this;
+    c->cloner_ = cloner;
+    components_.push_back(c);
+    if (world() && activeInHierarchy()) {
+        c->ensureCreated();
+        c->refreshEnabledState();
+    }
+}
+
+int SceneObject::sendMessage(std::string_view message) {
+    int receivers = 0;
+    std::vector<std::shared_ptr<Component>> comps = components_;
+    for (auto& c : comps) {
+        if (c->destroyed_) continue;
+        bool answered = false;
+        World::guarded("message", [&] { answered = c->onMessage(message); });
+        if (answered) ++receivers;
+    }
+    return receivers;
+}
+
+ObjectStore::~ObjectStore() = default;
+
+SceneObject& ObjectStore::createObject(std::string name, SceneObject* parent) {
+    auto o = std::make_shared<SceneObject>(std::move(name));
+    o->store_ = this;
+    objects_.push_back(o);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o.get());
+    }
+    return *o;
+}
+
+Template::Template(std::string rootName) { createObject(std::move(rootName)); }
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+// SceneObject: a named, tagged object with a transform, children and components.
+//
+// Ownership: every object belongs to a store, either the live World or a Template, which
+// keeps it alive until its destruction takes effect. Hold other objects through Ref.
+//
+// Transform: local position, rotation and scale relative to the parent; world position and
+// rotation are derived. Children are ordered; re-parenting appends, removal shifts later
+// indexes. Rotations handed in are normalised (a zero or non-finite one becomes identity).
+//
+// Activation: an object is active in the hierarchy when it and all its ancestors are active.
+// Activating runs the creation steps that are due and the enable steps, synchronously;
+// deactivating runs the disable steps and stops the timed sequences hosted on the subtree.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class ObjectStore;
+class World;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    explicit SceneObject(std::string name = "Object");
+    virtual ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // Exact, case-sensitive comparison.
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // The live world, or nullptr for an object of a template.
+    World* world() const;
+    ObjectStore* store() const { return store_; }
+    // True from the destroy request on (the object still counts as present until the end of
+    // the frame).
+    bool destroyPending() const { return destroyPending_; }
+
+    // --- Transform -------------------------------------------------------------------
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& worldPosition);
+    Quat rotation() const;
+    void setRotation(const Quat& worldRotation);
+    Vec3 lossyScale() const;
+    // Local point to world point.
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+    // Moves by `delta` given in this object's own axes (not scaled).
+    void translate(const Vec3& delta);
+    // Moves by `delta` in world axes.
+    void translateWorld(const Vec3& delta) { setPosition(position() + delta); }
+    // Rotates about one of its own axes.
+    void rotate(const Vec3& axis, float degrees);
+
+    SceneObject* parent() const { return parent_; }
+    // Re-parents (nullptr: to the root). keepWorldPose keeps the world position and rotation.
+    // Appends to the new parent's children.
+    void setParent(SceneObject* parent, bool keepWorldPose = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Child by index; nullptr when out of range.
+    SceneObject* child(int index) const;
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Index among the parent's children (or -1 at the root).
+    int siblingIndex() const;
+    // First child (direct) with this name.
+    SceneObject* findChild(std::string_view name) const;
+    bool isChildOf(const SceneObject& ancestor) const;
+
+    // --- Components -------------------------------------------------------------------
+    // Adds a component; on a live, active object its creation and enable steps run inside
+    // this call and its start step before its first frame.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(c, [](const Component& src) -> std::shared_ptr<Component> {
+            return std::make_shared<T>(static_cast<const T&>(src));
+        });
+        return ref;
+    }
+    // First component of type T (switched-off ones included), or nullptr.
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // On this object or the nearest ancestor that has one.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto p = o->getComponent<T>()) return p;
+        return nullptr;
+    }
+    // On this object or a descendant (depth first); only active objects unless asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy() && world()) return nullptr;
+        if (auto p = getComponent<T>()) return p;
+        for (SceneObject* c : children_)
+            if (includeInactive || c->activeSelf_)
+                if (auto p = c->getComponentInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named message on every component that answers it; no receiver is no error.
+    // Returns the number of receivers.
+    int sendMessage(std::string_view message);
+
+    template <class T>
+    std::shared_ptr<T> sharedAs() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+
+private:
+    friend class ObjectStore;
+    friend class World;
+    friend class Component;
+    friend class SequenceHandle;
+
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && world() && !activeInHierarchy()) return;
+        for (auto* p : getComponents<T>()) out.push_back(p);
+        for (SceneObject* c : children_)
+            if (includeInactive || c->activeSelf_) c->collectInChildren<T>(out, includeInactive);
+    }
+
+    void attach(std::shared_ptr<Component> c, Component::Cloner cloner);
+    void detachFromParent();
+    // Runs creation / enable / disable steps over the subtree after an activation change.
+    void propagateActivation(bool nowActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    bool dead_ = false;
+    bool survivor_ = false;
+    // Incremented each time the object leaves the active hierarchy; sequences hosted on it
+    // compare it to stop themselves.
+    unsigned deactivations_ = 0;
+    ObjectStore* store_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
+};
+
+// Owns objects: the base of the World and of Template.
+class ObjectStore {
+public:
+    ObjectStore() = default;
+    virtual ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    // A new empty object (under `parent` when given, at its local origin).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Objects in creation order (destroyed ones are gone after the end of their frame).
+    const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+    virtual World* asWorld() { return nullptr; }
+
+protected:
+    friend class SceneObject;
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+};
+
+// An object hierarchy outside any scene, copied into the world with World::copy. Its root is
+// the first object created in it. Changing a template changes later copies only.
+class Template : public ObjectStore {
+public:
+    explicit Template(std::string rootName);
+    SceneObject& root() const { return *objects_.front(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,522 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+
+// Waits compare clocks with a little slack so that sums of fixed frame times (0.02 + 0.02 + ...)
+// end a wait on the frame a person would count, not one later.
+constexpr double kClockSlack = 1e-9;
+
+void preorder(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (SceneObject* c : root.children()) preorder(*c, out);
+}
+
+}  // namespace
+
+struct SequenceHandle::State {
+    Ref<Component> host;
+    SceneObject* hostObject = nullptr;
+    unsigned hostEpoch = 0;
+    bool done = false;
+    bool stopRequested = false;
+};
+
+struct World::Running {
+    std::coroutine_handle<Sequence::promise_type> handle;
+    std::shared_ptr<SequenceHandle::State> state;
+    bool resuming = false;
+
+    ~Running() {
+        if (handle) handle.destroy();
+        state->done = true;
+    }
+    Sequence::promise_type& promise() { return handle.promise(); }
+
+    bool shouldEnd() const {
+        const SequenceHandle::State& s = *state;
+        if (s.done || s.stopRequested) return true;
+        Component* host = s.host.get();
+        if (!host || host->destroyed_ || s.hostObject->dead_) return true;
+        if (s.hostObject->deactivations_ != s.hostEpoch || !s.hostObject->activeInHierarchy()) return true;
+        auto& p = handle.promise();
+        if (p.hasOwner) {
+            Component* owner = p.owner.get();
+            if (!owner || owner->destroyed_) return true;
+        }
+        return false;
+    }
+};
+
+bool SequenceHandle::running() const {
+    if (!state_ || state_->done || state_->stopRequested) return false;
+    Component* host = state_->host.get();
+    if (!host || !state_->hostObject) return false;
+    return state_->hostObject->deactivations_ == state_->hostEpoch && state_->hostObject->activeInHierarchy();
+}
+
+void SequenceHandle::stop() {
+    if (state_) state_->stopRequested = true;
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
+    auto& p = h.promise();
+    p.wait = kind;
+    p.frame = Time::frameCount();
+    double s = seconds > 0 ? seconds : 0;
+    if (kind == WaitKind::GameTime) p.until = Time::time() + s;
+    if (kind == WaitKind::RealTime) p.until = Time::realTime() + s;
+}
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    Time::reset();
+}
+
+World::~World() {
+    // Sequence frames first: they may hold handles into the objects.
+    sequences_.clear();
+    objects_.clear();
+    services_.clear();
+    g_current = previous_;
+}
+
+World* World::current() { return g_current; }
+
+void World::guarded(const char* where, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::error("{0} failed: {1}", where, e.what());
+    } catch (...) {
+        Log::error("{0} failed with an unknown error", where);
+    }
+}
+
+// --- Frame -----------------------------------------------------------------------------
+
+void World::step(double deltaSeconds) {
+    inFrame_ = true;
+    Time::advance(deltaSeconds);
+    runStartPhase();
+    runPhase(FramePhase::Contacts);
+    runFramePhase();
+    runPhase(FramePhase::Frame);
+    resumeSequences();
+    runPhase(FramePhase::Late);
+    runPhase(FramePhase::EndOfFrame);
+    applyDestructions();
+    if (pendingScene_ >= 0) performSceneLoad();
+    inFrame_ = false;
+}
+
+void World::run(int frames, double deltaSeconds) {
+    for (int i = 0; i < frames; ++i) step(deltaSeconds);
+}
+
+void World::runPhase(FramePhase phase) {
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
+        WorldService* s = serviceOrder_[i];
+        guarded("service", [&] { s->runPhase(phase); });
+    }
+}
+
+void World::registerComponent(Component& c) { frameOrder_.push_back(c.weak_from_this()); }
+
+void World::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(c.weak_from_this());
+}
+
+void World::runStartPhase() {
+    bool progressed = true;
+    while (progressed && !pendingStart_.empty()) {
+        progressed = false;
+        std::vector<std::weak_ptr<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& w : batch) {
+            auto c = w.lock();
+            if (!c || c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                // Not due yet: it starts once switched on and active.
+                pendingStart_.push_back(w);
+                continue;
+            }
+            c->startQueued_ = false;
+            c->runStart();
+            progressed = true;
+        }
+    }
+}
+
+void World::runFramePhase() {
+    std::size_t n = frameOrder_.size();
+    std::size_t expired = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = frameOrder_[i].lock();
+        if (!c) {
+            ++expired;
+            continue;
+        }
+        if (c->started_ && c->isActiveAndEnabled()) c->runFrame();
+    }
+    if (expired > 64 && expired * 4 > frameOrder_.size()) {
+        frameOrder_.erase(std::remove_if(frameOrder_.begin(), frameOrder_.end(),
+                                         [](const std::weak_ptr<Component>& w) { return w.expired(); }),
+                          frameOrder_.end());
+    }
+}
+
+// --- Sequences ---------------------------------------------------------------------------
+
+SequenceHandle World::startSequence(Component& host, Sequence sequence) {
+    if (!sequence.valid()) return {};
+    if (!host.object_ || host.destroyed_ || !host.object_->activeInHierarchy()) {
+        Log::error("{0}: a timed sequence cannot start while its object '{1}' is inactive", host.typeName(),
+                   host.object().name());
+        return {};
+    }
+    auto r = std::make_unique<Running>();
+    r->handle = sequence.release();
+    r->state = std::make_shared<SequenceHandle::State>();
+    r->state->host = Ref<Component>(std::weak_ptr<Component>(host.weak_from_this()), &host);
+    r->state->hostObject = host.object_;
+    r->state->hostEpoch = host.object_->deactivations_;
+    SequenceHandle handle(r->state);
+    Running& ref = *r;
+    sequences_.push_back(std::move(r));
+    resume(ref);
+    return handle;
+}
+
+void World::resume(Running& r) {
+    if (r.shouldEnd() || r.handle.done()) {
+        r.state->done = true;
+        return;
+    }
+    r.resuming = true;
+    r.promise().wait = WaitKind::None;
+    r.handle.resume();
+    r.resuming = false;
+    auto& p = r.promise();
+    if (p.failure) {
+        try {
+            std::rethrow_exception(p.failure);
+        } catch (const std::exception& e) {
+            Log::error("timed sequence failed: {0}", e.what());
+        } catch (...) {
+            Log::error("timed sequence failed with an unknown error");
+        }
+        p.failure = nullptr;
+        r.state->done = true;
+    }
+    if (r.handle.done()) r.state->done = true;
+}
+
+void World::resumeSequences() {
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        Running& r = *sequences_[i];
+        if (r.state->done) continue;
+        if (r.shouldEnd()) {
+            r.state->done = true;
+            continue;
+        }
+        auto& p = r.promise();
+        bool due = false;
+        long frame = Time::frameCount();
+        switch (p.wait) {
+            case WaitKind::None: due = true; break;
+            case WaitKind::Frame: due = frame > p.frame; break;
+            case WaitKind::GameTime: due = frame > p.frame && Time::time() + kClockSlack >= p.until; break;
+            case WaitKind::RealTime: due = frame > p.frame && Time::realTime() + kClockSlack >= p.until; break;
+        }
+        if (!due) continue;
+        if (p.hasOwner) {
+            // Held until its owner has started, so no wait begun at creation ends before it.
+            Component* owner = p.owner.get();
+            if (owner && !owner->started_ && owner->isActiveAndEnabled()) continue;
+        }
+        resume(r);
+    }
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
+                     sequences_.end());
+}
+
+int World::runningSequenceCount() const {
+    int n = 0;
+    for (const auto& r : sequences_)
+        if (!r->shouldEnd()) ++n;
+    return n;
+}
+
+void World::killSequencesOfDead() {
+    for (auto& r : sequences_)
+        if (!r->state->done && r->shouldEnd()) r->state->done = true;
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
+                     sequences_.end());
+}
+
+// --- Copies and destruction -------------------------------------------------------------
+
+SceneObject& World::cloneTree(const SceneObject& source) {
+    // Copying reads the source only; the walk is shared with the live-object paths.
+    std::vector<SceneObject*> nodes;
+    preorder(const_cast<SceneObject&>(source), nodes);
+    std::map<const SceneObject*, std::shared_ptr<SceneObject>> made;
+    std::vector<std::shared_ptr<SceneObject>> order;
+    CopyMap map;
+    RefCopyScope scope;
+    for (SceneObject* src : nodes) {
+        auto o = std::make_shared<SceneObject>(src->name_);
+        o->tag_ = src->tag_;
+        o->layer_ = src->layer_;
+        o->activeSelf_ = src->activeSelf_;
+        o->localPosition_ = src->localPosition_;
+        o->localRotation_ = src->localRotation_;
+        o->localScale_ = src->localScale_;
+        if (src != &source) {
+            SceneObject* parent = made.at(src->parent_).get();
+            o->parent_ = parent;
+            parent->children_.push_back(o.get());
+        }
+        for (const auto& c : src->components_) {
+            if (c->destroyed_) continue;
+            std::shared_ptr<Component> copy = c->cloner_(*c);
+            copy->object_ = o.get();
+            copy->cloner_ = c->cloner_;
+            o->components_.push_back(copy);
+            map.add(std::shared_ptr<void>(c), static_cast<const void*>(c.get()),
+                    std::shared_ptr<void>(copy, static_cast<void*>(copy.get())));
+        }
+        auto srcShared = src->shared_from_this();
+        map.add(std::shared_ptr<void>(srcShared), static_cast<const void*>(src),
+                std::shared_ptr<void>(o, static_cast<void*>(o.get())));
+        made[src] = o;
+        order.push_back(o);
+    }
+    scope.remapAll(map);
+    for (auto& o : order) {
+        o->store_ = this;
+        objects_.push_back(o);
+    }
+    return *order.front();
+}
+
+void World::activateNewTree(SceneObject& root) {
+    std::vector<SceneObject*> nodes;
+    preorder(root, nodes);
+    for (SceneObject* n : nodes) {
+        if (n->dead_ || !n->activeInHierarchy()) continue;
+        std::vector<std::shared_ptr<Component>> comps = n->components_;
+        for (auto& c : comps) {
+            c->ensureCreated();
+            c->refreshEnabledState();
+        }
+    }
+}
+
+SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation) {
+    return copy(source, position, rotation, nullptr);
+}
+
+SceneObject& World::copy(const SceneObject& source) {
+    SceneObject& o = cloneTree(source);
+    activateNewTree(o);
+    return o;
+}
+
+SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    SceneObject& o = cloneTree(source);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    o.setPosition(position);
+    o.setRotation(rotation);
+    activateNewTree(o);
+    return o;
+}
+
+SceneObject& World::copyUnder(const SceneObject& source, SceneObject* parent) {
+    SceneObject& o = cloneTree(source);
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    }
+    activateNewTree(o);
+    return o;
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.destroyPending_ || object.dead_ || object.world() != this) return;
+    object.destroyPending_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (component.destroyPending_ || component.destroyed_ || component.world() != this) return;
+    component.destroyPending_ = true;
+    pendingComponentDestroy_.push_back(&component);
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root != &object) Log::warning("only root objects can be kept across scene loads; keeping '{0}'", root->name_);
+    root->survivor_ = true;
+}
+
+void World::applyDestructions() {
+    bool any = false;
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        any = true;
+        std::vector<SceneObject*> roots;
+        roots.swap(pendingDestroy_);
+        for (SceneObject* root : roots) {
+            if (root->dead_) continue;
+            std::vector<SceneObject*> nodes;
+            preorder(*root, nodes);
+            for (SceneObject* n : nodes) {
+                if (n->dead_) continue;
+                for (auto& c : std::vector<std::shared_ptr<Component>>(n->components_))
+                    if (!c->destroyed_) c->runDestroy();
+                n->dead_ = true;
+            }
+            if (root->parent_ && !root->parent_->dead_) root->detachFromParent();
+        }
+        std::vector<Component*> comps;
+        comps.swap(pendingComponentDestroy_);
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            auto keep = c->shared_from_this();
+            c->runDestroy();
+            auto& list = c->object_->components_;
+            list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+        }
+    }
+    if (!any) return;
+    killSequencesOfDead();
+    // Objects go last: sequence frames and services may still hold handles into them.
+    std::vector<std::shared_ptr<SceneObject>> dying;
+    auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const std::shared_ptr<SceneObject>& o) { return !o->dead_; });
+    dying.assign(std::make_move_iterator(it), std::make_move_iterator(objects_.end()));
+    objects_.erase(it, objects_.end());
+    dying.clear();
+}
+
+// --- Scenes ------------------------------------------------------------------------------
+
+void World::registerScene(SceneDefinition scene) { scenes_.push_back(std::move(scene)); }
+
+const std::string& World::scenePath(int index) const {
+    if (index < 0 || index >= sceneCount())
+        throw SceneLoadError("Scene index " + std::to_string(index) + " is out of the build list range");
+    return scenes_[static_cast<std::size_t>(index)].path;
+}
+
+void World::loadScene(std::string_view name) {
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].name == name) {
+            pendingScene_ = static_cast<int>(i);
+            return;
+        }
+    }
+    throw SceneLoadError("Scene '" + std::string(name) +
+                         "' couldn't be loaded because it has not been added to the build list");
+}
+
+void World::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount())
+        throw SceneLoadError("Scene with build index " + std::to_string(buildIndex) +
+                             " couldn't be loaded because it is not in the build list");
+    pendingScene_ = buildIndex;
+}
+
+void World::loadSceneNow(std::string_view name) {
+    loadScene(name);
+    performSceneLoad();
+}
+
+void World::performSceneLoad() {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    if (index < 0 || index >= sceneCount()) return;
+    for (auto& o : std::vector<std::shared_ptr<SceneObject>>(objects_))
+        if (!o->parent_ && !o->survivor_ && !o->dead_) destroy(*o);
+    applyDestructions();
+    for (WorldService* s : serviceOrder_) guarded("service", [&] { s->onSceneUnloaded(); });
+    buildScene(scenes_[static_cast<std::size_t>(index)]);
+}
+
+void World::buildScene(const SceneDefinition& def) {
+    activeScene_ = def.name;
+    // Built outside the world first, so that every setting is in place before the creation
+    // steps run, then adopted in scene order.
+    ObjectStore staging;
+    guarded("scene build", [&] { def.build(staging); });
+    std::vector<std::shared_ptr<SceneObject>> adopted = staging.objects();
+    for (auto& o : adopted) {
+        o->store_ = this;
+        objects_.push_back(o);
+    }
+    for (auto& o : adopted)
+        if (!o->parent_) activateNewTree(*o);
+}
+
+// --- Lookups -----------------------------------------------------------------------------
+
+SceneObject* World::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->dead_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// --- Application events ------------------------------------------------------------------
+
+namespace {
+template <class Fn>
+void forEachLiveComponent(const std::vector<std::shared_ptr<SceneObject>>& objects, Fn fn) {
+    std::vector<std::shared_ptr<SceneObject>> snapshot = objects;
+    for (auto& o : snapshot) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components()))
+            if (c->created()) World::guarded("application event", [&] { fn(*c); });
+    }
+}
+}  // namespace
+
+void World::raisePause(bool paused) {
+    forEachLiveComponent(objects_, [&](Component& c) { c.onPause(paused); });
+}
+void World::raiseFocus(bool focused) {
+    forEachLiveComponent(objects_, [&](Component& c) { c.onFocus(focused); });
+}
+void World::raiseQuit() {
+    forEachLiveComponent(objects_, [&](Component& c) { c.onQuit(); });
+    quitRequested_ = true;
+}
+
+}  // namespace engine

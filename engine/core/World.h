@@ -1,0 +1,201 @@
+// World: the live scene, its frame loop, scene loading and lookups.
+//
+// One frame (step), in this order:
+//   1. advance the clocks;
+//   2. start steps of every component due to start, repeated until none is pending (a start
+//      step may create objects);
+//   3. services' contact phase (trigger contacts);
+//   4. per-frame steps, in creation order, of started, switched-on, active components;
+//   5. services' frame phase (for example the advertising callback queue);
+//   6. resume the timed sequences whose waits have ended;
+//   7. services' late phase (tweens);
+//   8. end of frame: apply destructions (whole subtrees), then a pending scene load.
+// A failure escaping any step, contact call, listener or sequence step is caught and logged
+// as an error with its message; the frame goes on and nothing reaches the caller of step().
+//
+// What is allowed inside a frame (in steps, contact calls, listeners and sequences):
+// creating and copying objects, adding components, destroying objects and components,
+// activating and deactivating, re-parenting, starting and stopping sequences and requesting a
+// scene load are all allowed at any point. Destruction takes effect at the end of the frame;
+// until then the object is present, counts as a child and can still be found. Objects created
+// during the per-frame phase get their start step at the next frame's start phase, and no
+// per-frame step before it. A scene load requested during a frame happens at its end; the
+// last request of a frame wins.
+//
+// Only one World is live at a time (World::current()).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class SceneLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A scene of the build list: its objects are made by `build` into the given store, roots in
+// scene order; the world then runs their creation steps in that order.
+struct SceneDefinition {
+    std::string name;
+    std::string path;
+    std::function<void(ObjectStore&)> build;
+};
+
+enum class FramePhase { Contacts, Frame, Late, EndOfFrame };
+
+// An engine service owned by the world (contacts, tweens, adverts...). Created on first use.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void runPhase(FramePhase /*phase*/) {}
+    // After a scene load has destroyed the old scene, before the new one is built.
+    virtual void onSceneUnloaded() {}
+};
+
+class World : public ObjectStore {
+public:
+    World();
+    ~World() override;
+
+    static World* current();
+    World* asWorld() override { return this; }
+
+    // --- Frame -------------------------------------------------------------------------
+    // Runs one frame of `deltaSeconds` of real time.
+    void step(double deltaSeconds);
+    // Runs `frames` frames of fixed length.
+    void run(int frames, double deltaSeconds);
+
+    // --- Copies and destruction --------------------------------------------------------
+    // Deep copy of an object hierarchy (a template's root or a live object) with no parent,
+    // at a world position and rotation. Components keep their settings; references inside
+    // the copied hierarchy point to the copy.
+    SceneObject& copy(const SceneObject& source, const Vec3& position, const Quat& rotation);
+    // At the source's own local pose, with no parent.
+    SceneObject& copy(const SceneObject& source);
+    // At a world pose, under `parent` (nullptr: root).
+    SceneObject& copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent);
+    // Under `parent`, keeping the source's local pose.
+    SceneObject& copyUnder(const SceneObject& source, SceneObject* parent);
+
+    // Destroys the object and its subtree at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // Keeps a root object (and its subtree, components and sequences) across scene loads.
+    void keepAcrossLoads(SceneObject& object);
+
+    // --- Scenes -----------------------------------------------------------------------
+    void registerScene(SceneDefinition scene);
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Path by build index; throws SceneLoadError when out of range.
+    const std::string& scenePath(int index) const;
+    // Requests a load at the end of the frame. A name or index not in the build list throws
+    // SceneLoadError at once with a message.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    // Builds a scene at once (outside a frame: set-up and tests).
+    void loadSceneNow(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // --- Lookups (active objects, creation order) --------------------------------------
+    SceneObject* find(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // First component of type T on an active object, switched-off components included.
+    template <class T>
+    T* findComponent() const {
+        for (const auto& o : objects_)
+            if (!o->dead_ && o->activeInHierarchy())
+                if (auto p = o->getComponent<T>()) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->dead_ && o->activeInHierarchy())
+                for (auto* p : o->getComponents<T>()) out.push_back(p);
+        return out;
+    }
+
+    // --- Application events -----------------------------------------------------------
+    void raisePause(bool paused);
+    void raiseFocus(bool focused);
+    void raiseQuit();
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- Services ---------------------------------------------------------------------
+    template <class S>
+    S& service() {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it != services_.end()) return static_cast<S&>(*it->second);
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        services_.emplace(std::type_index(typeid(S)), std::move(s));
+        serviceOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class S>
+    S* findService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // --- Sequences --------------------------------------------------------------------
+    SequenceHandle startSequence(Component& host, Sequence sequence);
+    int runningSequenceCount() const;
+
+    // Runs `fn`, logging any failure as an error instead of passing it on.
+    static void guarded(const char* where, const std::function<void()>& fn);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct Running;
+
+    void registerComponent(Component& c);
+    void queueStart(Component& c);
+    void runStartPhase();
+    void runFramePhase();
+    void resumeSequences();
+    void resume(Running& r);
+    void applyDestructions();
+    void performSceneLoad();
+    void buildScene(const SceneDefinition& def);
+    void runPhase(FramePhase phase);
+    SceneObject& cloneTree(const SceneObject& source);
+    void activateNewTree(SceneObject& root);
+    void killSequencesOfDead();
+
+    std::vector<std::weak_ptr<Component>> frameOrder_;
+    std::vector<std::weak_ptr<Component>> pendingStart_;
+    std::vector<std::unique_ptr<Running>> sequences_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<SceneDefinition> scenes_;
+    std::string activeScene_;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    std::map<std::type_index, std::unique_ptr<WorldService>> services_;
+    std::vector<WorldService*> serviceOrder_;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine
