@@ -1,0 +1,14 @@
+// Content: the scenes and templates a scene editor would hold, registered with the world.
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace content {
+
+// Registers every scene of the build list (in build order) and every resource template.
+void registerContent(engine::World& world);
+
+// The scene the game opens with.
+const char* firstSceneName();
+
+}  // namespace content
