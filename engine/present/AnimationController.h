@@ -1,0 +1,30 @@
+// AnimationController: the animation state of an object, as named boolean parameters ("run").
+//
+// There is no animation system behind it: the front end reads the parameters to pose what it
+// draws. Parameters can be set and read at any time, also while the component is switched off
+// or its object inactive; they keep their values through both. Switching the component off
+// stops the animation as a whole (the front end draws the object at rest) without changing
+// any parameter. An unknown name reads as false. Cost: a small map lookup per call.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AnimationController : public Component {
+  public:
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    bool hasParameter(std::string_view name) const;
+    // Whether the front end should animate now: switched on and active.
+    bool animating() const { return isActiveAndEnabled(); }
+
+  private:
+    std::map<std::string, bool, std::less<>> bools_;
+};
+
+}  // namespace engine
