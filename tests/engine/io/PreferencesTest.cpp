@@ -1,0 +1,134 @@
+#include "engine/io/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/TempDir.h"
+
+using engine::Files;
+using engine::Preferences;
+using testing_support::TempDir;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+  protected:
+    PreferencesTest() {
+        engine::Log::setConsoleEnabled(false);
+        Preferences::open(dir.path());
+    }
+    ~PreferencesTest() override { engine::Log::setConsoleEnabled(true); }
+    std::string storePath() const { return dir / Preferences::kFileName; }
+
+    TempDir dir;
+    engine::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, EntriesSurviveARestartOnlyOnceSaved) {
+    EXPECT_EQ(Preferences::getInt("CurrentLevel", 1), 1);
+    EXPECT_FALSE(Preferences::hasKey("CurrentLevel"));
+
+    Preferences::setInt("CurrentLevel", 7);
+    Preferences::setFloat("Volume", 0.1f);
+    Preferences::setString("CurrentLevelState", "{\"currentLevel\":3}");
+    Preferences::setInt("FromRewardedAd", 1);
+    Preferences::deleteKey("FromRewardedAd");
+    Preferences::deleteKey("NeverSet");
+    ASSERT_TRUE(Preferences::save());
+
+    Preferences::setInt("Unsaved", 5);
+    Preferences::open(dir.path());  // restart
+    EXPECT_EQ(Preferences::getInt("CurrentLevel", 1), 7);
+    EXPECT_EQ(Preferences::getFloat("Volume"), 0.1f);
+    EXPECT_EQ(Preferences::getString("CurrentLevelState"), "{\"currentLevel\":3}");
+    EXPECT_FALSE(Preferences::hasKey("FromRewardedAd"));
+    EXPECT_FALSE(Preferences::hasKey("Unsaved"));
+    // A get of another kind gives the default; a set replaces the kind.
+    EXPECT_EQ(Preferences::getString("CurrentLevel", "none"), "none");
+    EXPECT_EQ(Preferences::getInt("Volume", -1), -1);
+    Preferences::setString("CurrentLevel", "eight");
+    EXPECT_EQ(Preferences::getInt("CurrentLevel", 1), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PreferencesTest, FlushWritesOnlyPendingChanges) {
+    ASSERT_TRUE(Preferences::flush());
+    EXPECT_FALSE(Files::exists(storePath())) << "nothing changed, nothing written";
+
+    Preferences::setInt("CurrentLevel", 2);
+    ASSERT_TRUE(Preferences::flush());
+    ASSERT_TRUE(Files::exists(storePath()));
+    EXPECT_EQ(Files::readText(storePath()).value,
+              "{\n    \"ints\": {\n        \"CurrentLevel\": 2\n    },\n    \"floats\": {},\n    "
+              "\"strings\": {}\n}");
+
+    Preferences::open(dir.path());
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 2);
+}
+
+TEST_F(PreferencesTest, NonFiniteFloatIsRefused) {
+    Preferences::setFloat("Speed", 2.5f);
+    Preferences::setFloat("Speed", std::nanf(""));
+    EXPECT_EQ(Preferences::getFloat("Speed"), 2.5f);
+    EXPECT_TRUE(log.contains("Preferences: Speed not stored: the value is not a finite number"));
+}
+
+TEST_F(PreferencesTest, UnreadableStoreIsSetAsideAndReplacedByAnEmptyOne) {
+    struct Case {
+        const char* content;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"{\"ints\": {\"CurrentLevel\": 4", "parse error"}, Case{"", "the file is empty"},
+          Case{"[1, 2]", "expected an object, found array"},
+          Case{"{\"ints\": {\"CurrentLevel\": \"4\"}}", "ints.CurrentLevel: expected an integer"},
+          Case{"{\"ints\": {\"CurrentLevel\": 2147483648}}", "outside the signed 32-bit range"},
+          Case{"{\"strings\": []}", "strings: expected an object, found array"}}) {
+        SCOPED_TRACE(c.content);
+        TempDir fresh;
+        std::string path = fresh / Preferences::kFileName;
+        ASSERT_TRUE(Files::writeText(path, c.content));
+        log.clear();
+
+        Preferences::open(fresh.path());
+        EXPECT_FALSE(Preferences::hasKey("CurrentLevel"));
+        EXPECT_EQ(Preferences::getInt("CurrentLevel", 1), 1);
+
+        ASSERT_EQ(log.lines().size(), 1u);
+        const engine::LogLine& line = log.lines()[0];
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+        EXPECT_TRUE(line.text.starts_with("Preferences: cannot read " + path + ": ")) << line.text;
+        EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+        EXPECT_TRUE(line.text.ends_with(", starting with an empty store")) << line.text;
+
+        // The old content is kept beside, under the name the log gives.
+        std::vector<std::string> entries = fresh.entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].starts_with("preferences.json.corrupt-")) << entries[0];
+        EXPECT_NE(line.text.find("set aside as " + (fresh / entries[0])), std::string::npos) << line.text;
+        EXPECT_EQ(Files::readText(fresh / entries[0]).value, c.content);
+
+        Preferences::setInt("CurrentLevel", 3);
+        ASSERT_TRUE(Preferences::save());
+        Preferences::open(fresh.path());
+        EXPECT_EQ(Preferences::getInt("CurrentLevel"), 3);
+    }
+}
+
+TEST_F(PreferencesTest, FailedSaveIsLoggedAndKeepsTheChanges) {
+    Preferences::setInt("CurrentLevel", 9);
+    Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
+    engine::Status s = Preferences::save();
+    Files::setBeforeRenameHook({});
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(log.contains("Preferences: cannot save: cannot write " + storePath() + ": disk full"));
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
+    ASSERT_TRUE(Preferences::flush()) << "still pending, so the next flush writes";
+    Preferences::open(dir.path());
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
+}
