@@ -1,0 +1,92 @@
+// Frontend: the SDL window (or the off-screen frame of a headless run), its events and the
+// drawing of a world.
+//
+// One frame of the front end: pollEvents() (window, keyboard, mouse and touch events into the
+// engine's input state and application events), the world's step, then render(). Headless,
+// SDL runs on its dummy video driver and a software renderer draws into an off-screen
+// surface, so no display is needed and the pixels can be read back directly; events then come
+// only from handleEvent() (scripted input, tests), through the same translation as real ones.
+//
+// The front end never changes the world's state except through the engine's input feeds, the
+// application events (pause, focus, quit) and the developer menu's commands.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/SceneRenderer.h"
+#include "app/TextRenderer.h"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+struct FrontendSettings {
+    bool headless = false;
+    int width = 450;
+    int height = 800;
+    std::string title = "Crowd Run";
+    std::string fontPath = kDefaultFontPath;
+};
+
+class Frontend {
+  public:
+    explicit Frontend(const FrontendSettings& settings);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // False when SDL, the window or the renderer could not be set up; error() says why.
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    bool headless() const { return headless_; }
+    // Frame size in pixels (follows window resizes).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // True when presenting waits for the display's refresh.
+    bool vsync() const { return vsync_; }
+    // The window was closed (or SDL asked to quit).
+    bool closeRequested() const { return closeRequested_; }
+    // The window is minimised: the loop should neither step nor draw.
+    bool minimised() const { return minimised_; }
+
+    // Reads every pending SDL event into handleEvent (windowed runs).
+    void pollEvents(engine::World& world);
+    void handleEvent(const SDL_Event& event, engine::World& world);
+
+    // Draws the world and presents the frame. With `capture` the frame is also kept for
+    // saveScreenshot().
+    void render(engine::World& world, bool capture = false);
+    // Writes the last captured frame (headless: the last frame) as PNG. False, with the
+    // reason in error(), when there is none or it cannot be written.
+    bool saveScreenshot(const std::string& path);
+    // The current frame's pixels (headless only; nullptr otherwise). ARGB8888.
+    SDL_Surface* frameSurface() const { return frame_; }
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    TextRenderer* text() const { return text_.get(); }
+    const SceneRenderer& scene() const { return scene_; }
+
+  private:
+    void updateSize();
+
+    bool headless_ = false;
+    bool sdlStarted_ = false;
+    bool vsync_ = false;
+    bool closeRequested_ = false;
+    bool minimised_ = false;
+    int width_ = 0, height_ = 0;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* frame_ = nullptr;
+    SDL_Surface* captured_ = nullptr;
+    std::unique_ptr<TextRenderer> text_;
+    SceneRenderer scene_;
+};
+
+}  // namespace frontend

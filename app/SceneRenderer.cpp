@@ -1,0 +1,263 @@
+#include "app/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Shape.h"
+
+namespace frontend {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// From above, a little to the right and behind the usual camera.
+const Vec3 kLight = Vec3{0.35f, 0.85f, -0.4f}.normalized();
+constexpr float kAmbient = 0.6f;
+constexpr int kCylinderSides = 14;
+constexpr int kDiskSides = 10;
+// Stride frequency of a running figure, in steps per second.
+constexpr float kStrideRate = 2.2f;
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(engine::clamp01(v) * 255.0f + 0.5f);
+}
+
+SDL_Color shade(const engine::Color& c, const Vec3& normal) {
+    float lit = kAmbient + (1 - kAmbient) * std::max(0.0f, Vec3::dot(normal, kLight));
+    return {toByte(c.r * lit), toByte(c.g * lit), toByte(c.b * lit), toByte(c.a)};
+}
+
+bool isRunning(const engine::SceneObject& /*object*/) {
+    return false;
+}
+
+// A phase per figure so that a crowd does not step in lockstep.
+float phaseOffset(const void* p) {
+    auto bits = reinterpret_cast<std::uintptr_t>(p);
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B1u;
+    return static_cast<float>(bits % 1000) * (2 * engine::kPi / 1000.0f);
+}
+
+}  // namespace
+
+SDL_Color toSdlColor(const engine::Color& c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+float SceneRenderer::legSwing(float phase, bool running) {
+    return running ? 0.2f * std::sin(phase) : 0.0f;
+}
+
+void SceneRenderer::build(const engine::World& world, const View& view) {
+    items_.clear();
+    vertices_.clear();
+    drawnShapes_ = 0;
+
+    // Side planes of the view through the camera, as inward-facing unit normals in camera space.
+    const float hw = view.width * 0.5f, hh = view.height * 0.5f;
+    const Vec3 planes[4] = {Vec3{-view.focal, 0, hw}.normalized(), Vec3{view.focal, 0, hw}.normalized(),
+                            Vec3{0, -view.focal, hh}.normalized(), Vec3{0, view.focal, hh}.normalized()};
+
+    for (engine::Shape* s : world.findComponents<engine::Shape>()) {
+        if (!s->enabled() || s->color.a <= 0) continue;
+        const engine::SceneObject& o = s->object();
+        Vec3 scale = o.lossyScale();
+        Vec3 extent = s->size.scaled(scale);
+        Vec3 centre = o.transformPoint(s->offset);
+        if (s->kind == engine::ShapeKind::StickFigure) centre += o.up() * (extent.y * 0.5f);
+        float radius = 0.5f * Vec3{std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}.length();
+        Vec3 c = view.toCamera(centre);
+        if (c.z + radius < view.nearClip) continue;
+        bool outside = false;
+        for (const Vec3& n : planes)
+            if (Vec3::dot(n, c) < -radius) outside = true;
+        if (outside) continue;
+        items_.push_back({c.z, s->drawLayer, s});
+    }
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.depth > b.depth;
+    });
+    for (const Item& item : items_) emitShape(*item.shape, view);
+    drawnShapes_ = static_cast<int>(items_.size());
+}
+
+void SceneRenderer::draw(SDL_Renderer* renderer) const {
+    if (vertices_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void SceneRenderer::emitShape(const engine::Shape& shape, const View& view) {
+    const engine::SceneObject& o = shape.object();
+    Pose pose{o.position(), o.rotation(), o.lossyScale()};
+    switch (shape.kind) {
+        case engine::ShapeKind::Box:
+            emitBox(shape, pose, view);
+            break;
+        case engine::ShapeKind::Cylinder:
+            emitCylinder(shape, pose, view);
+            break;
+        case engine::ShapeKind::GroundQuad:
+            emitGroundQuad(shape, pose, view);
+            break;
+        case engine::ShapeKind::StickFigure:
+            emitStickFigure(shape, pose, view);
+            break;
+    }
+}
+
+void SceneRenderer::emitBox(const engine::Shape& shape, const Pose& pose, const View& view) {
+    const Vec3 h = shape.size * 0.5f;
+    const Vec3& o = shape.offset;
+    // Corner i has x, y, z at +h when bits 0, 1, 2 are set.
+    Vec3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = pose.toWorld(o + Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    struct Face {
+        int a, b, c, d;
+        Vec3 normal;
+    };
+    static const Face faces[6] = {{0, 2, 6, 4, {-1, 0, 0}}, {1, 5, 7, 3, {1, 0, 0}},
+                                  {0, 4, 5, 1, {0, -1, 0}}, {2, 3, 7, 6, {0, 1, 0}},
+                                  {0, 1, 3, 2, {0, 0, -1}}, {4, 6, 7, 5, {0, 0, 1}}};
+    for (const Face& f : faces) {
+        Vec3 n = (pose.rotation * f.normal).normalized();
+        Vec3 mid = (corner[f.a] + corner[f.c]) * 0.5f;
+        if (Vec3::dot(n, view.position - mid) <= 0) continue;
+        const Vec3 quad[4] = {corner[f.a], corner[f.b], corner[f.c], corner[f.d]};
+        emitPolygon(quad, 4, shade(shape.color, n), view);
+    }
+}
+
+void SceneRenderer::emitCylinder(const engine::Shape& shape, const Pose& pose, const View& view) {
+    const float r = shape.size.x * 0.5f, hy = shape.size.y * 0.5f;
+    const Vec3& o = shape.offset;
+    Vec3 top[kCylinderSides], bottom[kCylinderSides];
+    for (int i = 0; i < kCylinderSides; ++i) {
+        float a = 2 * engine::kPi * static_cast<float>(i) / kCylinderSides;
+        Vec3 rim{r * std::cos(a), 0, r * std::sin(a)};
+        top[i] = pose.toWorld(o + rim + Vec3{0, hy, 0});
+        bottom[i] = pose.toWorld(o + rim - Vec3{0, hy, 0});
+    }
+    for (int i = 0; i < kCylinderSides; ++i) {
+        int j = (i + 1) % kCylinderSides;
+        float a = 2 * engine::kPi * (static_cast<float>(i) + 0.5f) / kCylinderSides;
+        Vec3 n = (pose.rotation * Vec3{std::cos(a), 0, std::sin(a)}).normalized();
+        Vec3 mid = (top[i] + bottom[j]) * 0.5f;
+        if (Vec3::dot(n, view.position - mid) <= 0) continue;
+        const Vec3 quad[4] = {bottom[i], top[i], top[j], bottom[j]};
+        emitPolygon(quad, 4, shade(shape.color, n), view);
+    }
+    Vec3 up = (pose.rotation * Vec3::up()).normalized();
+    if (Vec3::dot(up, view.position - top[0]) > 0)
+        emitPolygon(top, kCylinderSides, shade(shape.color, up), view);
+    else if (Vec3::dot(-up, view.position - bottom[0]) > 0)
+        emitPolygon(bottom, kCylinderSides, shade(shape.color, -up), view);
+}
+
+void SceneRenderer::emitGroundQuad(const engine::Shape& shape, const Pose& pose, const View& view) {
+    const float hx = shape.size.x * 0.5f, hz = shape.size.z * 0.5f;
+    const Vec3& o = shape.offset;
+    const Vec3 quad[4] = {pose.toWorld(o + Vec3{-hx, 0, -hz}), pose.toWorld(o + Vec3{-hx, 0, hz}),
+                          pose.toWorld(o + Vec3{hx, 0, hz}), pose.toWorld(o + Vec3{hx, 0, -hz})};
+    emitPolygon(quad, 4, shade(shape.color, (pose.rotation * Vec3::up()).normalized()), view);
+}
+
+void SceneRenderer::emitStickFigure(const engine::Shape& shape, const Pose& pose, const View& view) {
+    const float h = shape.size.y;
+    auto joint = [&](float x, float y, float z) { return pose.toWorld(shape.offset + Vec3{x, y, z} * h); };
+    bool running = isRunning(shape.object());
+    float phase =
+        static_cast<float>(engine::Time::time()) * kStrideRate * 2 * engine::kPi + phaseOffset(&shape);
+    float swing = legSwing(phase, running);
+    float lift = running ? 0.05f * std::max(0.0f, std::cos(phase)) : 0.0f;
+    float liftOther = running ? 0.05f * std::max(0.0f, -std::cos(phase)) : 0.0f;
+
+    enum { Hip, Neck, Head, FootL, FootR, Shoulder, HandL, HandR, JointCount };
+    const Vec3 world[JointCount] = {joint(0, 0.42f, 0),
+                                    joint(0, 0.76f, 0),
+                                    joint(0, 0.88f, 0),
+                                    joint(-0.08f, lift, swing),
+                                    joint(0.08f, liftOther, -swing),
+                                    joint(0, 0.72f, 0),
+                                    joint(-0.17f, 0.47f, -swing * 0.8f),
+                                    joint(0.17f, 0.47f, swing * 0.8f)};
+    Vec2 screen[JointCount];
+    for (int i = 0; i < JointCount; ++i) {
+        Vec3 c = view.toCamera(world[i]);
+        // Small enough that a figure crossing the near plane is simply left out.
+        if (c.z < view.nearClip) return;
+        screen[i] = view.toScreen(c);
+    }
+    float depth = view.toCamera(world[Hip]).z;
+    float scaleY = std::fabs(pose.scale.y);
+    float pixels = h * scaleY * view.focal / depth;
+    float limb = std::max(1.0f, 0.075f * pixels);
+    SDL_Color col = shade(shape.color, (view.position - world[Hip]).normalized());
+    emitLine(screen[Hip], screen[FootL], limb, col);
+    emitLine(screen[Hip], screen[FootR], limb, col);
+    emitLine(screen[Hip], screen[Neck], limb * 1.3f, col);
+    emitLine(screen[Shoulder], screen[HandL], limb * 0.85f, col);
+    emitLine(screen[Shoulder], screen[HandR], limb * 0.85f, col);
+    emitDisk(screen[Head], std::max(1.5f, 0.11f * pixels), col);
+}
+
+void SceneRenderer::emitPolygon(const Vec3* world, int count, SDL_Color color, const View& view) {
+    // Sutherland-Hodgman against the near plane; a convex polygon stays convex.
+    constexpr int kMax = 2 * kCylinderSides + 4;
+    Vec3 in[kMax], out[kMax];
+    int n = std::min(count, kMax / 2);
+    for (int i = 0; i < n; ++i) in[i] = view.toCamera(world[i]);
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec3& a = in[i];
+        const Vec3& b = in[(i + 1) % n];
+        bool aIn = a.z >= view.nearClip, bIn = b.z >= view.nearClip;
+        if (aIn) out[m++] = a;
+        if (aIn != bIn) out[m++] = Vec3::lerpUnclamped(a, b, (view.nearClip - a.z) / (b.z - a.z));
+    }
+    if (m < 3) return;
+    Vec2 first = view.toScreen(out[0]);
+    Vec2 prev = view.toScreen(out[1]);
+    for (int i = 2; i < m; ++i) {
+        Vec2 cur = view.toScreen(out[i]);
+        emitTriangle(first, prev, cur, color);
+        prev = cur;
+    }
+}
+
+void SceneRenderer::emitTriangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color color) {
+    vertices_.push_back({{a.x, a.y}, color, {0, 0}});
+    vertices_.push_back({{b.x, b.y}, color, {0, 0}});
+    vertices_.push_back({{c.x, c.y}, color, {0, 0}});
+}
+
+void SceneRenderer::emitLine(Vec2 a, Vec2 b, float width, SDL_Color color) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) return;
+    float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
+    Vec2 p0{a.x + nx, a.y + ny}, p1{b.x + nx, b.y + ny}, p2{b.x - nx, b.y - ny}, p3{a.x - nx, a.y - ny};
+    emitTriangle(p0, p1, p2, color);
+    emitTriangle(p0, p2, p3, color);
+}
+
+void SceneRenderer::emitDisk(Vec2 centre, float radius, SDL_Color color) {
+    Vec2 prev{centre.x + radius, centre.y};
+    for (int i = 1; i <= kDiskSides; ++i) {
+        float a = 2 * engine::kPi * static_cast<float>(i) / kDiskSides;
+        Vec2 cur{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        emitTriangle(centre, prev, cur, color);
+        prev = cur;
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,74 @@
+// SceneRenderer: turns the scene's shapes into one batch of coloured triangles.
+//
+// Each frame build() walks the switched-on shapes of active objects, culls those outside the
+// view, sorts them by draw layer and then far to near, clips their faces against the near
+// plane, shades them with one fixed light and appends the triangles to a single vertex list;
+// draw() hands that list to SDL in one SDL_RenderGeometry call. Nothing is uploaded per
+// object and no texture is used, so the cost is the vertex building (linear in the number of
+// shapes) plus the rasterising.
+//
+// Faces of one shape are not sorted among themselves: boxes and cylinders are convex and only
+// their faces towards the camera are drawn, so they never overlap.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "app/View.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+class Shape;
+}  // namespace engine
+
+namespace frontend {
+
+class SceneRenderer {
+  public:
+    void build(const engine::World& world, const View& view);
+    void draw(SDL_Renderer* renderer) const;
+
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    // Shapes drawn by the last build.
+    int drawnShapes() const { return drawnShapes_; }
+
+    // Pose of the stick figure's legs at a run phase (radians), as the forward swing of the
+    // left foot in units of the figure's height; the right foot mirrors it.
+    static float legSwing(float phase, bool running);
+
+  private:
+    struct Item {
+        float depth;
+        int layer;
+        const engine::Shape* shape;
+    };
+    struct Pose {
+        engine::Vec3 position;
+        engine::Quat rotation;
+        engine::Vec3 scale;
+        engine::Vec3 toWorld(const engine::Vec3& local) const {
+            return position + rotation * local.scaled(scale);
+        }
+    };
+
+    void emitShape(const engine::Shape& shape, const View& view);
+    void emitBox(const engine::Shape& shape, const Pose& pose, const View& view);
+    void emitCylinder(const engine::Shape& shape, const Pose& pose, const View& view);
+    void emitGroundQuad(const engine::Shape& shape, const Pose& pose, const View& view);
+    void emitStickFigure(const engine::Shape& shape, const Pose& pose, const View& view);
+    // A convex polygon in world space, clipped against the near plane and fanned.
+    void emitPolygon(const engine::Vec3* world, int count, SDL_Color color, const View& view);
+    void emitTriangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, SDL_Color color);
+    void emitLine(engine::Vec2 a, engine::Vec2 b, float width, SDL_Color color);
+    void emitDisk(engine::Vec2 centre, float radius, SDL_Color color);
+
+    std::vector<Item> items_;
+    std::vector<SDL_Vertex> vertices_;
+    int drawnShapes_ = 0;
+};
+
+SDL_Color toSdlColor(const engine::Color& c);
+
+}  // namespace frontend

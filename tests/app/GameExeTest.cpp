@@ -1,0 +1,86 @@
+// Runs the game executable as a person or CI would.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/app/Pixels.h"
+
+#ifdef CROWDRUN_GAME_EXE
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+class GameExeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            fs::temp_directory_path() /
+            ("crowdrun_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit code of the game with these arguments; its stdout and stderr go to out.txt.
+    int run(const std::string& args) {
+        std::string cmd = std::string("\"") + CROWDRUN_GAME_EXE + "\" --save-dir \"" +
+                          (dir / "save").string() + "\" " + args + " >\"" + (dir / "out.txt").string() +
+                          "\" 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(GameExeTest, HeadlessRunWritesScreenshotOfTheFirstScene) {
+    fs::path png = dir / "shot.png";
+    ASSERT_EQ(run("--headless --frames 5 --size 240x400 --seed 7 --screenshot \"" + png.string() + "\""), 0)
+        << output();
+    SDL_Surface* image = IMG_Load(png.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 240);
+    EXPECT_EQ(image->h, 400);
+    EXPECT_TRUE(isSky(pixelAt(image, 120, 3)));
+    EXPECT_TRUE(isGrey(pixelAt(image, 120, 396)));
+    SDL_FreeSurface(image);
+}
+
+TEST_F(GameExeTest, CommandLineErrorsAndHelp) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--screenshot FILE.png"},
+        {"--frames", 2, "--frames needs a value"},
+        {"--headless", 2, "--headless needs --frames N"},
+        {"--bogus", 2, "unknown option \"--bogus\""},
+        {"--headless --frames 1 --scene Nowhere", 1, "Nowhere"},
+        {"--headless --frames 1 --screenshot /nonexistent-dir/x.png", 1, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), c.code) << c.args << "\n" << output();
+        EXPECT_NE(output().find(c.says), std::string::npos) << c.args << "\n" << output();
+    }
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Frontend.h"
+#include "app/View.h"
+#include "content/TestScene.h"
+#include "engine/render/Shape.h"
+#include "support/WorldFixture.h"
+#include "tests/app/Pixels.h"
+
+namespace {
+
+using namespace testing_support;
+
+class RenderTest : public WorldFixture {
+  protected:
+    RenderTest() : frontend(frontend::FrontendSettings{.headless = true, .width = 300, .height = 500}) {}
+
+    frontend::View view() const { return frontend::View::ofWorld(world, 300, 500); }
+    // Where a world point lands in the frame.
+    engine::Vec2 screenOf(engine::Vec3 p) const {
+        auto v = view();
+        return v.toScreen(v.toCamera(p));
+    }
+    Rgb at(engine::Vec2 p) {
+        return pixelAt(frontend.frameSurface(), int(std::lround(p.x)), int(std::lround(p.y)));
+    }
+
+    frontend::Frontend frontend;
+};
+
+TEST_F(RenderTest, TestSceneShowsSkyGroundAndFigureWhereTheCameraPutsThem) {
+    ASSERT_TRUE(frontend.ok()) << frontend.error();
+    content::registerTestScene(world);
+    world.loadSceneNow(content::kTestSceneName);
+    step();
+    frontend.render(world);
+
+    EXPECT_TRUE(isSky(at({150, 5})));
+    // On the road near the camera, and beside the figure.
+    EXPECT_TRUE(isGrey(at(screenOf({0, 0, 0}))));
+    EXPECT_TRUE(isGrey(at(screenOf({1.5f, 0, 2}))));
+    // Off the road's side, far away: sky.
+    EXPECT_TRUE(isSky(at(screenOf({8, 0, 30}))));
+    // The figure's body and head.
+    EXPECT_TRUE(isBlue(at(screenOf({0, 0.6f, 2}))));
+    EXPECT_TRUE(isBlue(at(screenOf({0, 1.32f, 2}))));
+    // Between its legs, just above the feet, the road shows through.
+    EXPECT_TRUE(isGrey(at(screenOf({0, 0.08f, 2}))));
+}
+
+TEST_F(RenderTest, NearerShapeCoversFartherOneAndGroundLayerStaysUnder) {
+    ASSERT_TRUE(frontend.ok());
+    auto& ground = world.createObject("Ground");
+    auto& quad = ground.addComponent<engine::Shape>(
+        engine::ShapeKind::GroundQuad, engine::Color{0.5f, 0.5f, 0.5f, 1}, engine::Vec3{20, 0, 60});
+    quad.drawLayer = -1;
+    // Created near first, far second: the order of creation must not decide.
+    auto& nearBox = world.createObject("Near");
+    nearBox.setLocalPosition({0, 0.5f, 4});
+    nearBox.addComponent<engine::Shape>(engine::ShapeKind::Box, engine::Color{1, 0, 0, 1});
+    auto& farBox = world.createObject("Far");
+    farBox.setLocalPosition({0, 0.5f, 8});
+    farBox.addComponent<engine::Shape>(engine::ShapeKind::Cylinder, engine::Color{0, 1, 0, 1},
+                                       engine::Vec3{3, 1, 3});
+    step();
+    frontend.render(world);
+
+    Rgb centre = at(screenOf({0, 0.5f, 3.5f}));
+    EXPECT_GT(centre.r, 100);
+    EXPECT_LT(centre.g, 40);
+    Rgb side = at(screenOf({1.3f, 0.5f, 8}));
+    EXPECT_GT(side.g, 100);
+    EXPECT_LT(side.r, 40);
+    EXPECT_EQ(frontend.scene().drawnShapes(), 3);
+
+    // Switched off, behind the camera or outside the view: not drawn.
+    nearBox.getComponent<engine::Shape>()->setEnabled(false);
+    farBox.setLocalPosition({0, 0, -30});
+    world.createObject("Aside").addComponent<engine::Shape>().object().setLocalPosition({200, 0, 5});
+    frontend.render(world);
+    EXPECT_EQ(frontend.scene().drawnShapes(), 1);
+}
+
+TEST_F(RenderTest, GroundReachingBehindTheCameraIsClippedNotDropped) {
+    ASSERT_TRUE(frontend.ok());
+    world.createObject("Road").addComponent<engine::Shape>(
+        engine::ShapeKind::GroundQuad, engine::Color{0.5f, 0.5f, 0.5f, 1}, engine::Vec3{4, 0, 200});
+    frontend.render(world);
+    EXPECT_TRUE(isGrey(at({150, 495})));
+    EXPECT_TRUE(isSky(at({150, 5})));
+    for (const SDL_Vertex& v : frontend.scene().vertices()) {
+        EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+        EXPECT_LT(std::fabs(v.position.y), 1e5f);
+    }
+}
+
+}  // namespace
