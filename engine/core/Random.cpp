@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace engine {
@@ -33,7 +34,11 @@ float Random::value() {
 float Random::range(float min, float max) {
     if (!(min < max)) return min;
     float t = value();
-    float v = min + (max - min) * t;
+    float span = max - min;
+    // A span beyond the float range is worked in double, or every draw would be the maximum.
+    float v = std::isfinite(span)
+                  ? min + span * t
+                  : static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
     if (v > max) v = max;
     if (v < min) v = min;
     return v;

@@ -1,5 +1,7 @@
 #include "engine/core/Ref.h"
 
+#include <iterator>
+
 namespace engine {
 namespace {
 thread_local RefCopyScope* g_scope = nullptr;
@@ -8,6 +10,16 @@ thread_local RefCopyScope* g_scope = nullptr;
 RefCopyScope::RefCopyScope() : previous_(g_scope) { g_scope = this; }
 RefCopyScope::~RefCopyScope() { g_scope = previous_; }
 RefCopyScope* RefCopyScope::current() { return g_scope; }
+
+void RefCopyScope::forget(const RefBase* ref) {
+    // Temporaries die soon after they are made: search from the back.
+    for (auto it = refs_.rbegin(); it != refs_.rend(); ++it) {
+        if (*it == ref) {
+            refs_.erase(std::next(it).base());
+            return;
+        }
+    }
+}
 
 void RefCopyScope::remapAll(const CopyMap& map) {
     for (RefBase* r : refs_) r->remap(map);

@@ -58,6 +58,7 @@ public:
     RefCopyScope& operator=(const RefCopyScope&) = delete;
     void remapAll(const CopyMap& map);
     static RefCopyScope* current();
+    void forget(const RefBase* ref);
 
 private:
     friend class RefBase;
@@ -67,7 +68,11 @@ private:
 
 class RefBase {
 public:
-    virtual ~RefBase() = default;
+    // A copy constructor may make and drop temporaries while a hierarchy is copied; those must
+    // not be remapped after they are gone.
+    virtual ~RefBase() {
+        if (RefCopyScope* s = RefCopyScope::current()) s->forget(this);
+    }
 
 protected:
     RefBase() = default;

@@ -32,15 +32,24 @@ namespace engine {
 
 enum class WaitKind { None, Frame, GameTime, RealTime };
 
+namespace detail {
+template <class T>
+concept CompleteType = requires { sizeof(T); };
+}  // namespace detail
+
 class Sequence {
 public:
     struct promise_type {
         promise_type() = default;
-        // Member coroutines of a component: the component is the owner.
+        // Member coroutines of a component: the component is the owner. The completeness test
+        // comes first because a lambda's closure type is still incomplete inside its body.
         template <class C, class... A>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<C>>
-        explicit promise_type(C& self, A&&...)
-            : owner(std::weak_ptr<Component>(self.weak_from_this()), &self), hasOwner(true) {}
+            requires detail::CompleteType<std::remove_cvref_t<C>> &&
+                     std::is_base_of_v<Component, std::remove_cvref_t<C>>
+        explicit promise_type(C& self, A&&...) : hasOwner(true) {
+            auto& c = const_cast<Component&>(static_cast<const Component&>(self));
+            owner = Ref<Component>(c.weak_from_this(), &c);
+        }
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -97,10 +106,16 @@ inline WaitAwaiter waitSeconds(double seconds) { return {WaitKind::GameTime, sec
 inline WaitAwaiter waitRealSeconds(double seconds) { return {WaitKind::RealTime, seconds}; }
 
 // Stops a running sequence; reads as not running once it ended for any reason. Copyable;
-// a default-constructed handle refers to nothing.
+// a default-constructed handle refers to nothing, and so does one copied with its component.
 class SequenceHandle {
 public:
     SequenceHandle() = default;
+    // A handle copied with a component (template or live-object copy) refers to nothing: the
+    // copy must not stop the original's sequence.
+    SequenceHandle(const SequenceHandle& o) : state_(RefCopyScope::current() ? nullptr : o.state_) {}
+    SequenceHandle& operator=(const SequenceHandle&) = default;
+    SequenceHandle(SequenceHandle&&) noexcept = default;
+    SequenceHandle& operator=(SequenceHandle&&) noexcept = default;
     bool running() const;
     void stop();
     explicit operator bool() const { return running(); }

@@ -13,6 +13,17 @@ World* g_current = nullptr;
 // end a wait on the frame a person would count, not one later.
 constexpr double kClockSlack = 1e-9;
 
+// Depth of component code running (steps, listeners, sequence steps). Immediate scene loads are
+// refused while it is positive: they would free the objects whose code is on the stack.
+int g_callbackDepth = 0;
+
+struct CallbackScope {
+    CallbackScope() { ++g_callbackDepth; }
+    ~CallbackScope() { --g_callbackDepth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+
 void preorder(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     for (SceneObject* c : root.children()) preorder(*c, out);
@@ -90,6 +101,7 @@ World::~World() {
 World* World::current() { return g_current; }
 
 void World::guarded(const char* where, const std::function<void()>& fn) {
+    CallbackScope scope;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -203,7 +215,10 @@ void World::resume(Running& r) {
     }
     r.resuming = true;
     r.promise().wait = WaitKind::None;
-    r.handle.resume();
+    {
+        CallbackScope scope;
+        r.handle.resume();
+    }
     r.resuming = false;
     auto& p = r.promise();
     if (p.failure) {
@@ -377,6 +392,7 @@ void World::keepAcrossLoads(SceneObject& object) {
 
 void World::applyDestructions() {
     bool any = false;
+    std::vector<std::shared_ptr<Component>> dyingComponents;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         any = true;
         std::vector<SceneObject*> roots;
@@ -401,11 +417,14 @@ void World::applyDestructions() {
             c->runDestroy();
             auto& list = c->object_->components_;
             list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+            dyingComponents.push_back(std::move(keep));
         }
     }
     if (!any) return;
     killSequencesOfDead();
-    // Objects go last: sequence frames and services may still hold handles into them.
+    // Components and objects go last: sequence frames and services may still hold handles
+    // into them.
+    dyingComponents.clear();
     std::vector<std::shared_ptr<SceneObject>> dying;
     auto it = std::stable_partition(objects_.begin(), objects_.end(),
                                     [](const std::shared_ptr<SceneObject>& o) { return !o->dead_; });
@@ -444,7 +463,7 @@ void World::loadScene(int buildIndex) {
 
 void World::loadSceneNow(std::string_view name) {
     loadScene(name);
-    performSceneLoad();
+    if (!inFrame_ && g_callbackDepth == 0) performSceneLoad();
 }
 
 void World::performSceneLoad() {
@@ -456,6 +475,9 @@ void World::performSceneLoad() {
     applyDestructions();
     for (WorldService* s : serviceOrder_) guarded("service", [&] { s->onSceneUnloaded(); });
     buildScene(scenes_[static_cast<std::size_t>(index)]);
+    // The load happens at the end of a frame, so what its creation steps destroy (a duplicate
+    // of a survivor removing itself) goes at once, before the new scene's first frame.
+    applyDestructions();
 }
 
 void World::buildScene(const SceneDefinition& def) {

@@ -106,7 +106,9 @@ public:
     // SceneLoadError at once with a message.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
-    // Builds a scene at once (outside a frame: set-up and tests).
+    // Builds a scene at once (set-up and tests). Called from inside a frame or from component
+    // code (a step, a listener, a sequence) it is only a request, like loadScene, since an
+    // immediate load would free the objects whose code is running.
     void loadSceneNow(std::string_view name);
     const std::string& activeSceneName() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }

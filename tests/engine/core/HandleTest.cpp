@@ -1,0 +1,103 @@
+// Handles read as present until the end of the frame of the destruction, then as missing.
+#include "Probe.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+using core_test::CoreTest;
+using core_test::journal;
+using core_test::Probe;
+
+namespace {
+
+class Holder : public Component {
+  public:
+    Ref<SceneObject> target;
+    int reads = 0;
+
+  protected:
+    void onFrame() override {
+        target->setName("touched");
+        ++reads;
+    }
+};
+
+}  // namespace
+
+TEST_F(CoreTest, DestroyedSubtreeReadsMissingOnlyAfterTheEndOfTheFrame) {
+    SceneObject& parent = make("parent");
+    SceneObject& child = make("child");
+    child.setParent(&parent);
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    Ref<SceneObject> childRef = child;
+    Ref<SceneObject> grandRef = grandchild;
+    Ref<Probe> probeRef = grandchild.addComponent<Probe>("G");
+
+    bool presentInsideFrame = false;
+    SceneObject& killer = make("killer");
+    killer.addComponent<Probe>("K").onFrameHook = [&](Probe&) {
+        if (Time::frameCount() != 2) return;
+        world.destroy(child);
+        presentInsideFrame = childRef && grandRef && probeRef && parent.childCount() == 1 &&
+                             world.find("grandchild") == &grandchild;
+    };
+    step(2);
+    EXPECT_TRUE(presentInsideFrame);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(grandRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_TRUE(childRef == nullptr);
+    EXPECT_EQ(parent.childCount(), 0);
+    EXPECT_EQ(world.find("grandchild"), nullptr);
+    // The subtree ran its disable and destroy steps, once.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "G destroy"), 1);
+}
+
+TEST_F(CoreTest, DestroyedComponentReadsMissingAndLeavesItsObject) {
+    SceneObject& o = make("o");
+    Ref<Probe> p = o.addComponent<Probe>("A");
+    world.destroy(*p);
+    EXPECT_TRUE(p);
+    EXPECT_EQ(o.getComponent<Probe>(), p.get());
+    step();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(world.find("o"), &o);
+}
+
+TEST_F(CoreTest, ArrowOnMissingHandleThrowsAndTheFrameLogsItAndGoesOn) {
+    SceneObject& gone = make("gone");
+    SceneObject& a = make("a");
+    Holder& holder = a.addComponent<Holder>();
+    holder.target = gone;
+    SceneObject& b = make("b");
+    b.addComponent<Probe>("B");
+    step();
+    EXPECT_EQ(holder.reads, 1);
+
+    world.destroy(gone);
+    step();  // still present during this frame
+    EXPECT_EQ(holder.reads, 2);
+
+    Ref<SceneObject> missing = holder.target;
+    EXPECT_THROW(missing->name(), MissingReferenceError);
+    EXPECT_THROW(*missing, MissingReferenceError);
+    EXPECT_EQ(missing.get(), nullptr);
+
+    journal.clear();
+    step();
+    EXPECT_EQ(holder.reads, 2);
+    EXPECT_TRUE(log.contains("frame step failed: the referenced object is none or destroyed"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"B frame"}));
+}
+
+TEST_F(CoreTest, HandleToATemplateObjectIsPresentWhileTheTemplateLives) {
+    Ref<SceneObject> r;
+    {
+        Template t("T");
+        r = t.root();
+        EXPECT_TRUE(r);
+    }
+    EXPECT_FALSE(r);
+}

@@ -1,0 +1,105 @@
+// Vectors, rotations and the defined float-to-int conversions.
+#include "engine/core/Math.h"
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+using namespace engine;
+using core_test::expectNear;
+
+namespace {
+
+bool isIdentity(const Quat& q) {
+    return Quat::angle(q, Quat::identity()) < 0.01f;
+}
+
+}  // namespace
+
+TEST(MathTest, VectorBasics) {
+    Vec3 a{1, 2, 3}, b{4, 6, 3};
+    EXPECT_EQ(b - a, (Vec3{3, 4, 0}));
+    EXPECT_FLOAT_EQ((b - a).length(), 5.0f);
+    EXPECT_EQ(Vec3::lerp(a, b, 0.5f), (Vec3{2.5f, 4, 3}));
+    EXPECT_EQ(Vec3::lerp(a, b, 2.0f), b);
+    EXPECT_EQ(Vec3::lerp(a, b, -1.0f), a);
+    EXPECT_EQ(Vec3::zero().normalized(), Vec3::zero());
+}
+
+TEST(MathTest, LookRotation) {
+    EXPECT_TRUE(isIdentity(Quat::lookRotation(Vec3::zero())));
+    EXPECT_TRUE(isIdentity(Quat::lookRotation({NAN, 0, 1})));
+    EXPECT_TRUE(isIdentity(Quat::lookRotation({0, 0, 5})));
+    const Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, -1},       {1, 1, 1},
+                         {0, 1, 0}, {0, -1, 0}, {-0.3f, 0.1f, -2}};
+    for (const Vec3& d : dirs) {
+        Quat q = Quat::lookRotation(d);
+        expectNear(q * Vec3::forward(), d.normalized());
+        EXPECT_NEAR(std::sqrt(Quat::dot(q, q)), 1.0f, 1e-5f);
+        // Up stays as close to +y as the forward allows.
+        if (std::fabs(d.normalized().y) < 0.99f) {
+            EXPECT_GT((q * Vec3::up()).y, 0.0f);
+        }
+    }
+    // +x seen from the road: a quarter turn about +y.
+    EXPECT_NEAR(Quat::angle(Quat::lookRotation({1, 0, 0}), Quat::euler(0, 90, 0)), 0.0f, 0.01f);
+}
+
+TEST(MathTest, SlerpIsClampedAndTakesTheShortWay) {
+    Quat a = Quat::identity(), b = Quat::euler(0, 90, 0);
+    EXPECT_TRUE(isIdentity(Quat::slerp(a, b, -1)));
+    EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 2), b), 0.0f, 0.01f);
+    EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 0.5f), Quat::euler(0, 45, 0)), 0.0f, 0.01f);
+    Quat negB{-b.x, -b.y, -b.z, -b.w};
+    EXPECT_NEAR(Quat::angle(Quat::slerp(a, negB, 0.5f), Quat::euler(0, 45, 0)), 0.0f, 0.01f);
+}
+
+TEST(MathTest, EulerRoundTripAndAngleAxis) {
+    const Vec3 angles[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {45, 0, 0}, {300, 120, 15}, {0, 0, 180}};
+    for (const Vec3& e : angles) {
+        Quat q = Quat::euler(e);
+        Vec3 back = q.eulerAngles();
+        EXPECT_NEAR(Quat::angle(Quat::euler(back), q), 0.0f, 0.05f) << e.x << " " << e.y << " " << e.z;
+        for (float v : {back.x, back.y, back.z}) EXPECT_TRUE(v >= 0 && v < 360);
+    }
+    expectNear(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());
+    expectNear(Quat::angleAxis(90, Vec3::right()) * Vec3::forward(), {0, -1, 0});
+    EXPECT_TRUE(isIdentity(Quat::angleAxis(90, Vec3::zero())));
+}
+
+TEST(MathTest, ZeroOrNonFiniteQuaternionBecomesIdentity) {
+    for (const Quat& q : {Quat{0, 0, 0, 0}, Quat{NAN, 0, 0, 1}, Quat{INFINITY, 0, 0, 1}}) {
+        EXPECT_EQ(q.normalized(), Quat::identity());
+        EXPECT_EQ(q.inverse(), Quat::identity());
+    }
+    Quat n = Quat{0, 0, 0, 2}.normalized();
+    EXPECT_EQ(n, Quat::identity());
+}
+
+TEST(MathTest, FloatToIntIsDefinedForEveryInput) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double in;
+        int truncated, rounded;
+    };
+    const Case cases[] = {
+        {NAN, 0, 0},
+        {inf, INT_MAX, INT_MAX},
+        {-inf, INT_MIN, INT_MIN},
+        {1e20, INT_MAX, INT_MAX},
+        {-1e20, INT_MIN, INT_MIN},
+        {2147483647.9, INT_MAX, INT_MAX},
+        {-3.7, -3, -4},
+        {3.5, 3, 4},
+        {-2.5, -2, -3},
+        {0.49, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturatingToInt(c.in), c.truncated) << c.in;
+        EXPECT_EQ(roundToInt(c.in), c.rounded) << c.in;
+    }
+}
