@@ -117,6 +117,7 @@ TEST(DateTimeTest, TextFormRoundTripsAndRejectsMalformedDates) {
     EXPECT_EQ(d.toString(), "2026-02-28T23:05:09");
     EXPECT_EQ(DateTime::parse(d.toString()).value, d);
     EXPECT_EQ(DateTime{}.toString(), "0001-01-01T00:00:00");
+    EXPECT_EQ(engine::Log::format("Oluşturulma tarihi: {0}", d), "Oluşturulma tarihi: 2026-02-28T23:05:09");
     EXPECT_TRUE(DateTime::parse("2024-02-29T00:00:00"));
 
     for (const char* bad :
