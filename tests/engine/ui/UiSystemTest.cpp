@@ -32,6 +32,13 @@ class DragProbe : public engine::Component {
     }
 };
 
+// A screen component whose refresh, taking no argument, the scene binds to a change event.
+class Refresher : public engine::Component {
+  public:
+    int refreshes = 0;
+    void refresh() { ++refreshes; }
+};
+
 class UiSystemTest : public testing_support::WorldFixture {
   protected:
     UiSystemTest() { Input::setScreenSize(540, 960); }  // half the reference resolution
@@ -133,6 +140,8 @@ TEST_F(UiSystemTest, TypingGoesToTheFocusedField) {
     field.onValueChanged.add([&](const std::string& t) { changes.push_back(t); });
     field.onEndEdit.add([&](const std::string& t) { ends.push_back(t); });
     field.characterLimit = 4;
+    auto& refresher = canvas.addComponent<Refresher>();
+    field.onValueChanged.bindInScene(refresher, &Refresher::refresh);
 
     ui.typeText("9");  // nothing focused yet
     ASSERT_TRUE(ui.pointerDown({270, 480}));
@@ -158,6 +167,7 @@ TEST_F(UiSystemTest, TypingGoesToTheFocusedField) {
                                                  "5",
                                                  "1\xC3\xA7\xE2\x82\xAC", "1\xC3\xA7"}));
     EXPECT_EQ(ends, (std::vector<std::string>{"1\xC3\xA7"}));
+    EXPECT_EQ(refresher.refreshes, 4);
 
     // A press elsewhere ends a new edit too.
     ui.pointerDown({270, 480});
