@@ -1,0 +1,102 @@
+// ProceduralLevelGenerator: the level builder. It lays out the road from a random length, copies
+// the road, the player object and the finish line, starts the placement of gate pairs and
+// obstacles, owns the stickman range and the end-of-level canvas, and clears the level's
+// elements when a level ends.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
+#include "engine/present/FollowCamera.h"
+#include "engine/ui/Canvas.h"
+
+namespace game {
+
+// The road slots that follow from one road length (see resetGameManager).
+struct RoadLayout {
+    int max_range = 0;
+    int num_obstacles = 0;
+    float sep_by_distance = 0;
+    engine::Vec3 player_pos;
+};
+
+class ProceduralLevelGenerator : public engine::Component {
+public:
+    using TemplateRef = engine::Ref<engine::SceneObject>;
+    using ElementList = std::vector<engine::Ref<engine::SceneObject>>;
+
+    int num_obstacles = 0;
+    // The scene's builder; claimed at creation when missing, never cleared.
+    static inline engine::Ref<ProceduralLevelGenerator> instance;
+
+    // Template roots.
+    TemplateRef player;
+    TemplateRef finish_line;
+    TemplateRef road;
+    TemplateRef gate;
+    // No list at all fails the start-up check; an empty one is filled from the resources.
+    std::optional<std::vector<TemplateRef>> obstacles;
+    engine::Ref<engine::FollowCamera> follow_camera;
+    engine::Ref<engine::Canvas> canvas;
+    // Every level element made or adopted, in creation order.
+    std::optional<ElementList> elements = ElementList{};
+    TemplateRef last_used_object;
+    float road_scale = 0;
+    engine::Vec3 player_pos;
+    float sep_by_distance = 0;
+    int max_stickman_possible = 0;
+    int min_stickman_possible = 0;
+
+    // Draws the road length; empty draws from engine::Random in [1, 3]. Tests and tools fix
+    // the length with it.
+    std::function<float()> road_scale_draw;
+
+    // 32 * road_scale split into slots of about 6 units, in single precision.
+    static RoadLayout layoutFor(float road_scale);
+
+    void resetGameManager();
+    void instantiateElements();
+    void instantiateGb(const TemplateRef& original, const engine::Vec3& position, const engine::Quat& rotation);
+    // Clear-all sequence, not yet started: 0.3 s of real time after it starts on a component of
+    // the caller's choice it destroys whatever `elements` then holds and empties the list.
+    engine::Sequence disableAll();
+    // Set form: clears only the entries `elements` holds now; later appends stay.
+    engine::Sequence disableAll(ElementList elementsAtCreation);
+    void resetLevel();
+
+    // Placement of the first gate pair and the obstacles along the road slots.
+    engine::Sequence instantiateObstacle();
+
+    bool isFromRewardedAdStart() const { return isFromRewardedAd; }
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    bool ValidateRequiredComponents();
+    void FillObstaclesList();
+    // The clear step of a build: drops gate pairs and obstacles, keeps the rest.
+    void clearObstacleElements();
+    // A repeated build replaces the road copy and finish line this builder made earlier.
+    void replaceRoadAndFinish();
+    void drawRoadLayout(const char* operation);
+    // instantiateGb that also hands back the copy (missing when none was made).
+    engine::Ref<engine::SceneObject> copyElement(const TemplateRef& original, const engine::Vec3& position,
+                                                 const engine::Quat& rotation);
+
+    bool useJsonLevels = true;
+    int currentLevelNumber = 1;
+    bool isFromRewardedAd = false;
+
+    engine::Ref<engine::SceneObject> road_copy_;
+    engine::Ref<engine::SceneObject> finish_copy_;
+};
+
+}  // namespace game
