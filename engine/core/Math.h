@@ -123,8 +123,11 @@ struct fmt::formatter<engine::Vec3> {
     constexpr auto parse(format_parse_context& ctx) { return ctx.begin(); }
     template <class Ctx>
     auto format(const engine::Vec3& v, Ctx& ctx) const {
-        return fmt::format_to(ctx.out(), "({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+        return fmt::format_to(ctx.out(), "({:.2f}, {:.2f}, {:.2f})", unsigned0(v.x), unsigned0(v.y),
+                              unsigned0(v.z));
     }
+    // A value that prints as zero prints without a sign ("0.00", never "-0.00").
+    static float unsigned0(float f) { return (f >= -0.005f && f <= 0.005f) ? 0.0f : f; }
 };
 
 template <>

@@ -192,7 +192,7 @@ SequenceHandle World::startSequence(Component& host, Sequence sequence) {
     if (!sequence.valid()) return {};
     if (!host.object_ || host.destroyed_ || !host.object_->activeInHierarchy()) {
         Log::error("{0}: a timed sequence cannot start while its object '{1}' is inactive", host.typeName(),
-                   host.object().name());
+                   host.object_ ? host.object_->name() : std::string());
         return {};
     }
     auto r = std::make_unique<Running>();
@@ -407,7 +407,6 @@ void World::applyDestructions() {
                     if (!c->destroyed_) c->runDestroy();
                 n->dead_ = true;
             }
-            if (root->parent_ && !root->parent_->dead_) root->detachFromParent();
         }
         std::vector<Component*> comps;
         comps.swap(pendingComponentDestroy_);
@@ -419,8 +418,19 @@ void World::applyDestructions() {
             list.erase(std::remove(list.begin(), list.end(), keep), list.end());
             dyingComponents.push_back(std::move(keep));
         }
+        // Destroy steps may re-parent: an object moved under a dead one dies with it.
+        for (const auto& o : objects_) {
+            if (!o->dead_ && o->parent_ && o->parent_->dead_) {
+                o->destroyPending_ = true;
+                pendingDestroy_.push_back(o.get());
+            }
+        }
     }
     if (!any) return;
+    // ... and one moved out from under a dead one (or the root of a destroyed subtree) leaves
+    // its live parent now.
+    for (const auto& o : objects_)
+        if (o->dead_ && o->parent_ && !o->parent_->dead_) o->detachFromParent();
     killSequencesOfDead();
     // Components and objects go last: sequence frames and services may still hold handles
     // into them.
@@ -514,6 +524,40 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
         if (!o->dead_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
+}
+
+// --- Developer commands ------------------------------------------------------------------
+
+std::vector<DevCommandGroup> World::devCommandMenu() {
+    std::vector<DevCommandGroup> groups;
+    for (auto& o : std::vector<std::shared_ptr<SceneObject>>(objects_)) {
+        if (o->dead_) continue;
+        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) {
+            if (c->destroyed_) continue;
+            std::vector<DevCommand> commands = c->devCommands();
+            if (commands.empty()) continue;
+            std::string type = c->typeName();
+            auto g = std::find_if(groups.begin(), groups.end(),
+                                  [&](const DevCommandGroup& x) { return x.component == type; });
+            if (g == groups.end()) g = groups.insert(groups.end(), DevCommandGroup{type, {}});
+            for (auto& cmd : commands)
+                if (std::find(g->labels.begin(), g->labels.end(), cmd.label) == g->labels.end())
+                    g->labels.push_back(cmd.label);
+        }
+    }
+    return groups;
+}
+
+bool World::runDevCommand(std::string_view path) {
+    auto slash = path.find('/');
+    if (slash == std::string_view::npos) return false;
+    std::string_view type = path.substr(0, slash), label = path.substr(slash + 1);
+    for (auto& o : std::vector<std::shared_ptr<SceneObject>>(objects_)) {
+        if (o->dead_) continue;
+        for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
+            if (!c->destroyed_ && c->typeName() == type && c->runDevCommand(label)) return true;
+    }
+    return false;
 }
 
 // --- Application events ------------------------------------------------------------------

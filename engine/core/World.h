@@ -46,6 +46,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The developer commands of one component type, for a menu: "Type/Label" runs one.
+struct DevCommandGroup {
+    std::string component;  // Component::typeName()
+    std::vector<std::string> labels;
+};
+
 // A scene of the build list: its objects are made by `build` into the given store, roots in
 // scene order; the world then runs their creation steps in that order.
 struct SceneDefinition {
@@ -133,6 +139,16 @@ public:
                 for (auto* p : o->getComponents<T>()) out.push_back(p);
         return out;
     }
+
+    // --- Developer commands -----------------------------------------------------------
+    // Every developer command of the scene's components (active or not, switched off or not),
+    // grouped by component type in creation order of the type's first component; each label
+    // once per type.
+    std::vector<DevCommandGroup> devCommandMenu();
+    // Runs "Type/Label" on the first component of that type (creation order) that publishes the
+    // label, switched off or on an inactive object included; a failure is logged. False when
+    // no component has it.
+    bool runDevCommand(std::string_view path);
 
     // --- Application events -----------------------------------------------------------
     void raisePause(bool paused);

@@ -101,3 +101,23 @@ TEST_F(CoreTest, HandleToATemplateObjectIsPresentWhileTheTemplateLives) {
     }
     EXPECT_FALSE(r);
 }
+
+TEST_F(CoreTest, DestroyStepsThatReparentNeverLeaveDanglingChildren) {
+    SceneObject& live = make("live");
+    SceneObject& adopted = make("adopted");
+    SceneObject& doomed = make("doomed");
+    SceneObject& child = world.createObject("child", &doomed);
+    Ref<SceneObject> childRef = child, adoptedRef = adopted;
+    doomed.addComponent<Probe>("D").onDestroyHook = [&](Probe&) {
+        child.setParent(&live);      // moved out while its subtree dies
+        adopted.setParent(&doomed);  // moved into a dying subtree
+    };
+    adopted.addComponent<Probe>("A");
+    world.destroy(doomed);
+    step();
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(adoptedRef);
+    EXPECT_EQ(live.childCount(), 0);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "A destroy"), journal.end());
+    EXPECT_EQ(world.objects().size(), 1u);
+}

@@ -33,6 +33,7 @@ TEST(LogTest, FormatsValuesAsTheGameWritesThem) {
         {Log::format("{0}", false), "False"},
         {Log::format("pos {0}", Vec3{0, 0, -16}), "pos (0.00, 0.00, -16.00)"},
         {Log::format("{0}", Vec3{1.005f, -0.5f, 12345.678f}), "(1.00, -0.50, 12345.68)"},
+        {Log::format("{0}", Vec3{-0.0f, -0.004f, -0.006f}), "(0.00, 0.00, -0.01)"},
         {Log::format("{0}", 0.3f), "0.3"},
         {Log::format("{0}", 1.0f), "1"},
         {Log::format("{0}", 2.5), "2.5"},
