@@ -1,0 +1,115 @@
+// ContactService: trigger contacts between colliders, one pass per frame in the contact phase
+// (after the start steps, before the per-frame steps).
+//
+// Guarantees:
+// - Only trigger contacts: a pair counts when at least one of its colliders is a trigger, both
+//   take part (switched on, object active) and their layers collide (the layer matrix).
+// - A pair reports enter when it overlaps in this pass and did not in the last one; exit when
+//   it overlapped in the last pass, no longer does, and neither collider was switched off in
+//   between. Switching a collider or its object off forgets its overlaps without an exit, so
+//   switched on again while overlapping it reports enter again.
+// - Both sides hear of a contact: each collider's object (and its body, where different) gets
+//   onContactEnter with the other collider, the earlier-registered collider's side first.
+//   Switched-off components receive contact calls too; inactive objects receive none.
+// - Order is deterministic: exits, then enters, each in order of the pair's colliders'
+//   registration (collider creation order).
+// - A contact found by the pass is delivered only while, at that call, both colliders are
+//   still switched on and both objects active. A contact call may switch off colliders (for
+//   example both gates of a pair, or the red stickman just hit), and later deliveries of the
+//   same pass that involve them are dropped.
+// - Layers are 0..31; a layer outside that range counts as layer 0.
+// Costs: a pass is O(N) in the colliders that take part plus the candidate pairs found by a
+// uniform grid over x and z, built per group of colliders sharing a layer and trigger flag,
+// so crowds on a layer that ignores itself never meet pairwise.
+// Safe inside a frame: contact calls may create, destroy, activate and switch off anything;
+// a collider created during a pass takes part from the next pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class ContactService : public WorldService {
+  public:
+    static constexpr int kLayerCount = 32;
+
+    explicit ContactService(World& world);
+
+    // The layer matrix: every pair of layers collides until told otherwise. Symmetric.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    // One contact pass; the contact phase of each frame runs it.
+    void pass();
+    // Overlapping pairs remembered from the last pass.
+    int overlapCount() const { return static_cast<int>(previous_.size()); }
+
+    void runPhase(FramePhase phase) override;
+
+    // Called by colliders.
+    void registerCollider(Collider& collider);
+    void unregisterCollider(Collider& collider);
+
+  private:
+    struct Slot {
+        std::uint32_t id;
+        Ref<Collider> collider;
+    };
+    // A collider taking part in this pass.
+    struct Live {
+        Collider* collider;
+        std::uint32_t id;
+        std::uint32_t offCount;
+        int group;
+        Bounds bounds;
+        Collider::Shape shape;
+        Vec3 center;
+        float radius;
+    };
+    struct Overlap {
+        std::uint32_t idA, idB;  // idA < idB
+        std::uint32_t offA, offB;
+        friend bool operator<(const Overlap& x, const Overlap& y) {
+            return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+        }
+    };
+    struct Contact {
+        Ref<Collider> a, b;
+    };
+
+    static int layerIndex(int layer);
+    void gather();
+    void findOverlaps();
+    void findBetween(const std::vector<int>& small, const std::vector<int>& large, bool same);
+    bool overlaps(const Live& a, const Live& b) const;
+    void addOverlap(int a, int b);
+    void deliver(const std::vector<Contact>& contacts, bool enter);
+    // Both colliders switched on with their objects active.
+    static bool takesPart(const Collider* c);
+
+    std::array<std::uint32_t, kLayerCount> ignored_{};  // bit b of ignored_[a]: a ignores b
+    std::vector<Slot> slots_;
+    std::uint32_t nextId_ = 1;
+    int deadSlots_ = 0;
+
+    std::vector<Live> live_;
+    std::vector<std::vector<int>> groups_;  // live indexes per (layer, trigger) group
+    std::vector<Overlap> current_, previous_;
+
+    struct CellEntry {
+        std::uint64_t key;
+        int member;
+    };
+    std::vector<CellEntry> cells_;
+    std::vector<int> oversized_;
+    std::vector<float> extents_;
+    float cellSize_ = 1;
+};
+
+}  // namespace engine
