@@ -81,6 +81,12 @@ TweenHandle TweenService::colorTo(const Ref<Component>& target, std::function<Co
     return add(std::move(t));
 }
 
+TweenHandle TweenService::fadeSprite(SpriteRenderer& sprite, const Color& to, float duration, Ease ease) {
+    Ref<SpriteRenderer> ref(sprite);
+    return colorTo(
+        ref, [ref] { return ref->color; }, [ref](const Color& c) { ref->color = c; }, to, duration, ease);
+}
+
 int TweenService::killAll(const SceneObject& target) {
     int n = 0;
     for (Tween& t : tweens_) {

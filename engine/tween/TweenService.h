@@ -4,6 +4,7 @@
 //   auto& tweens = world.service<engine::TweenService>();
 //   tweens.moveLocal(stickman, spot, 0.5f, engine::Ease::OutBack);
 //   tweens.scaleTo(zoneVisual, 0.8f, 1.0f);              // library default easing (OutQuad)
+//   tweens.fadeSprite(zoneSprite, targetColor, 1.0f);
 //
 // Guarantees:
 // - A transition captures its start value inside the call that starts it, and first moves in
@@ -30,6 +31,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/present/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -69,6 +71,8 @@ class TweenService : public WorldService {
     TweenHandle colorTo(const Ref<Component>& target, std::function<Color()> get,
                         std::function<void(const Color&)> set, const Color& to, float duration,
                         Ease ease = kDefaultEase);
+    // Fades a sprite's colour: colorTo bound to the sprite's `color`.
+    TweenHandle fadeSprite(SpriteRenderer& sprite, const Color& to, float duration, Ease ease = kDefaultEase);
 
     // Kills every running transition of the object (its colours included); returns how many.
     int killAll(const SceneObject& target);

@@ -137,30 +137,20 @@ TEST_F(TweenServiceTest, KillByHandleAndByTarget) {
     EXPECT_FALSE(untouched.running());
 }
 
-struct Tinted : engine::Component {
-    Color color{1, 1, 1, 1};
-};
-
-TEST_F(TweenServiceTest, FadesAColourThroughItsSetterWhileTheHolderLives) {
-    auto& tinted = target.addComponent<Tinted>();
-    engine::Ref<Tinted> ref(tinted);
-    auto fade = [&] {
-        return tweens.colorTo(
-            ref, [ref] { return ref->color; }, [ref](const Color& c) { ref->color = c; }, Color{1, 0, 0, 0},
-            1.0f);
-    };
-    auto h = fade();
+TEST_F(TweenServiceTest, FadesASpriteWhileItLives) {
+    auto& sprite = target.addComponent<engine::SpriteRenderer>();
+    auto h = tweens.fadeSprite(sprite, Color{1, 0, 0, 0}, 1.0f);
     step(25);
-    EXPECT_NEAR(tinted.color.g, 0.25f, 1e-4f);  // OutQuad at 0.5 gives 0.75 of the way
-    EXPECT_NEAR(tinted.color.r, 1.0f, 1e-6f);
+    EXPECT_NEAR(sprite.color.g, 0.25f, 1e-4f);  // OutQuad at 0.5 gives 0.75 of the way
+    EXPECT_NEAR(sprite.color.r, 1.0f, 1e-6f);
     step(25);
-    EXPECT_EQ(tinted.color, (Color{1, 0, 0, 0}));
+    EXPECT_EQ(sprite.color, (Color{1, 0, 0, 0}));
     EXPECT_FALSE(h.running());
 
-    tinted.color = Color{};
-    h = fade();
+    sprite.color = Color{};
+    h = tweens.fadeSprite(sprite, Color{0, 0, 0, 0}, 1.0f);
     step(5);
-    world.destroy(tinted);
+    world.destroy(sprite);
     step(2);
     EXPECT_FALSE(h.running());
 }
