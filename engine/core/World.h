@@ -9,7 +9,8 @@
 //   5. services' frame phase (for example the advertising callback queue);
 //   6. resume the timed sequences whose waits have ended;
 //   7. services' late phase (tweens);
-//   8. end of frame: apply destructions (whole subtrees), then a pending scene load.
+//   8. end of frame: services' end-of-frame phase, apply destructions (whole subtrees), then
+//      a pending scene load.
 // A failure escaping any step, contact call, listener or sequence step is caught and logged
 // as an error with its message; the frame goes on and nothing reaches the caller of step().
 //
@@ -18,9 +19,11 @@
 // activating and deactivating, re-parenting, starting and stopping sequences and requesting a
 // scene load are all allowed at any point. Destruction takes effect at the end of the frame;
 // until then the object is present, counts as a child and can still be found. Objects created
-// during the per-frame phase get their start step at the next frame's start phase, and no
-// per-frame step before it. A scene load requested during a frame happens at its end; the
-// last request of a frame wins.
+// during the start phase start in that same phase; those created later in the frame get their
+// start step at the next frame's start phase, and no per-frame step before it. A scene load
+// requested during a frame happens at its end; the last request of a frame wins, and
+// loadSceneNow from component code is only a request. Re-parenting inside destroy steps neither
+// rescues nor leaks objects. docs/engine.md has the full table.
 //
 // Only one World is live at a time (World::current()).
 #pragma once
