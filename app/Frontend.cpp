@@ -2,8 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
+
+#include "app/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 
 namespace frontend {
 
@@ -59,15 +66,156 @@ void Frontend::updateSize() {
         width_ = w;
         height_ = h;
     }
+    int ww = 0, wh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    pointScale_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    engine::Input::setScreenSize(width_, height_);
+}
+
+engine::Vec2 Frontend::toFrame(float x, float y) const {
+    return {x * pointScale_, y * pointScale_};
+}
+
+engine::Vec2 Frontend::toScreen(engine::Vec2 f) const {
+    return {f.x, static_cast<float>(height_) - f.y};
 }
 
 void Frontend::pollEvents(engine::World& world) {
+    engine::Input::setScreenSize(width_, height_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, world);
 }
 
+void Frontend::releaseGamePointer() {
+    for (const auto& [sdlId, id] : fingers_) engine::Input::touchCancel(id);
+    fingers_.clear();
+}
+
+void Frontend::pointerButton(engine::World& world, engine::Vec2 f, bool pressed) {
+    engine::Vec2 p = toScreen(f);
+    auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    engine::Input::setMousePosition(p);
+    auto& ui = world.service<engine::UiSystem>();
+    if (pressed) {
+        if (ads_.pointerDown(world, f, w, h)) {
+            pressOwner_ = PressOwner::Advert;
+            releaseGamePointer();
+        } else if (devMenu_.isOpen()) {
+            pressOwner_ = PressOwner::Menu;
+            releaseGamePointer();
+        } else {
+            pressOwner_ = PressOwner::Game;
+            ui.pointerDown(p);
+            engine::Input::setMouseButton(true);
+        }
+        return;
+    }
+    PressOwner owner = pressOwner_;
+    pressOwner_ = PressOwner::None;
+    switch (owner) {
+        case PressOwner::Advert:
+            ads_.pointerUp(world, f, w, h);
+            break;
+        case PressOwner::Menu:
+            devMenu_.click(f);
+            break;
+        case PressOwner::Game:
+            ui.pointerUp(p);
+            engine::Input::setMouseButton(false);
+            break;
+        case PressOwner::None:
+            break;
+    }
+}
+
+void Frontend::finger(engine::World& world, const SDL_TouchFingerEvent& e) {
+    // Touches SDL makes up from the mouse would count the mouse twice.
+    if (e.touchId == SDL_MOUSE_TOUCHID) return;
+    engine::Vec2 p = toScreen({e.x * static_cast<float>(width_), e.y * static_cast<float>(height_)});
+    auto it = fingers_.find(e.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        if (AdsOverlay::active(world) || devMenu_.isOpen() || it != fingers_.end()) return;
+        int id = nextFinger_;
+        nextFinger_ = (nextFinger_ + 1) & 0xffff;
+        fingers_.emplace(e.fingerId, id);
+        engine::Input::touchBegin(id, p);
+        return;
+    }
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        engine::Input::touchMove(it->second, p);
+    } else if (e.type == SDL_FINGERUP) {
+        engine::Input::touchEnd(it->second, p);
+        fingers_.erase(it);
+    }
+}
+
+void Frontend::key(engine::World& world, const SDL_KeyboardEvent& e) {
+    SDL_Keycode k = e.keysym.sym;
+    if (k == SDLK_F1) {
+        if (!e.repeat) devMenu_.toggle();
+        return;
+    }
+    if (devMenu_.isOpen()) {
+        if (k == SDLK_ESCAPE) devMenu_.close();
+        return;
+    }
+    if (AdsOverlay::active(world)) return;
+    auto& ui = world.service<engine::UiSystem>();
+    if (!ui.focusedField()) return;
+    switch (k) {
+        case SDLK_BACKSPACE:
+            ui.backspace();
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            ui.submit();
+            break;
+        case SDLK_LEFT:
+            ui.moveCaret(-1);
+            break;
+        case SDLK_RIGHT:
+            ui.moveCaret(1);
+            break;
+        default:
+            break;
+    }
+}
+
 void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
+    engine::Input::setScreenSize(width_, height_);
     switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            engine::Vec2 p =
+                toScreen(toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (!AdsOverlay::active(world) && !devMenu_.isOpen())
+                world.service<engine::UiSystem>().pointerMove(p);
+            engine::Input::setMousePosition(p);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointerButton(world, toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                              e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (devMenu_.isOpen()) devMenu_.scroll(-static_cast<float>(e.wheel.y) * 3);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(world, e.tfinger);
+            break;
+        case SDL_TEXTINPUT:
+            if (!AdsOverlay::active(world) && !devMenu_.isOpen()) {
+                auto& ui = world.service<engine::UiSystem>();
+                if (ui.focusedField()) ui.typeText(e.text.text);
+            }
+            break;
+        case SDL_KEYDOWN:
+            key(world, e.key);
+            break;
         case SDL_QUIT:
             closeRequested_ = true;
             break;
@@ -83,7 +231,10 @@ void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
                     world.raiseFocus(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!minimised_) world.raisePause(true);
+                    if (!minimised_) {
+                        world.raisePause(true);
+                        engine::Preferences::flush();
+                    }
                     minimised_ = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -108,9 +259,18 @@ void Frontend::render(engine::World& world, bool capture) {
     updateSize();
     SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
     SDL_RenderClear(renderer_);
-    View view = View::ofWorld(world, static_cast<float>(width_), static_cast<float>(height_));
+    auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    View view = View::ofMainCamera(w, h);
     scene_.build(world, view);
     scene_.draw(renderer_);
+    for (const PlacedLabel& l : scene_.labels()) {
+        float ph = l.pixelHeight;
+        text_->draw(l.label->text, static_cast<int>(std::lround(std::min(ph, 400.0f))),
+                    toSdlColor(l.label->color), SDL_FRect{l.centre.x - w, l.centre.y - ph * 0.5f, 2 * w, ph});
+    }
+    drawUi(renderer_, *text_, world, h);
+    ads_.draw(renderer_, *text_, world, w, h);
+    devMenu_.draw(renderer_, *text_, world, w, h);
     text_->endFrame();
     SDL_RenderFlush(renderer_);
     if (capture) {

@@ -7,15 +7,25 @@
 // surface, so no display is needed and the pixels can be read back directly; events then come
 // only from handleEvent() (scripted input, tests), through the same translation as real ones.
 //
-// The front end never changes the world's state except through the engine's input feeds, the
-// application events (pause, focus, quit) and the developer menu's commands.
+// Input routing, for each press or release: the full-screen advert when one shows, else the
+// developer menu when open, else the screen interface (UiSystem), and then the engine's
+// Input, which does not report a press the interface took (so a click on a button starts no
+// drag). SDL finger events feed the engine's touches; SDL also turns the first finger into
+// mouse events, which reach the interface and the mouse state as on a phone. Typing goes to
+// the focused input field. Pause (minimise) and quit flush the preferences store.
+//
+// The front end never changes the world's state except through these feeds, the application
+// events (pause, focus, quit) and the developer menu's commands.
 #pragma once
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/AdsOverlay.h"
+#include "app/DevMenu.h"
 #include "app/SceneRenderer.h"
 #include "app/TextRenderer.h"
 
@@ -67,12 +77,22 @@ class Frontend {
     // The current frame's pixels (headless only; nullptr otherwise). ARGB8888.
     SDL_Surface* frameSurface() const { return frame_; }
 
+    DevMenu& devMenu() { return devMenu_; }
     SDL_Renderer* renderer() const { return renderer_; }
     TextRenderer* text() const { return text_.get(); }
     const SceneRenderer& scene() const { return scene_; }
 
   private:
     void updateSize();
+    // Window coordinates (SDL, top left) to frame pixels (top left).
+    engine::Vec2 toFrame(float x, float y) const;
+    // Frame pixels (top left) to the engine's screen (bottom left).
+    engine::Vec2 toScreen(engine::Vec2 frame) const;
+    void pointerButton(engine::World& world, engine::Vec2 frame, bool pressed);
+    void finger(engine::World& world, const SDL_TouchFingerEvent& e);
+    void key(engine::World& world, const SDL_KeyboardEvent& e);
+    // The overlays took the pointer: the game sees it released and its touches cancelled.
+    void releaseGamePointer();
 
     bool headless_ = false;
     bool sdlStarted_ = false;
@@ -80,6 +100,11 @@ class Frontend {
     bool closeRequested_ = false;
     bool minimised_ = false;
     int width_ = 0, height_ = 0;
+    // Frame pixels per window coordinate (above 1 on high-density displays).
+    float pointScale_ = 1;
+    // Who took the press that is held: its release goes there too.
+    enum class PressOwner { None, Game, Advert, Menu };
+    PressOwner pressOwner_ = PressOwner::None;
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -87,6 +112,11 @@ class Frontend {
     SDL_Surface* captured_ = nullptr;
     std::unique_ptr<TextRenderer> text_;
     SceneRenderer scene_;
+    AdsOverlay ads_;
+    DevMenu devMenu_;
+    // SDL finger ids to the small ids the engine's touches use.
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 0;
 };
 
 }  // namespace frontend

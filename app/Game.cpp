@@ -2,36 +2,17 @@
 
 #include <cstdio>
 
+#include "app/DevMenu.h"
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 
 namespace frontend {
-
-namespace {
-
-void runCommands(engine::World& world, const std::vector<std::string>& commands) {
-    for (const std::string& command : commands) {
-        auto slash = command.find('/');
-        std::string type = command.substr(0, slash), label = command.substr(slash + 1);
-        bool ran = false;
-        for (const auto& object : world.objects()) {
-            if (!object->activeInHierarchy() || object->destroyPending()) continue;
-            for (const auto& c : object->components())
-                if (c->typeName() == type && c->runDevCommand(label)) {
-                    ran = true;
-                    break;
-                }
-            if (ran) break;
-        }
-        if (!ran) engine::Log::error("Frontend: no developer command \"{0}\"", command);
-    }
-}
-
-}  // namespace
 
 int runGame(const Options& options) {
     if (options.help) {
@@ -44,6 +25,8 @@ int runGame(const Options& options) {
         return 1;
     }
     if (options.seed) engine::Random::seed(*options.seed);
+    if (!options.dataDir.empty()) engine::Paths::setDataDirectory(options.dataDir);
+    if (!options.saveDir.empty()) engine::Paths::setPersistentDirectory(options.saveDir);
 
     FrontendSettings settings;
     settings.headless = options.headless;
@@ -85,7 +68,10 @@ int runGame(const Options& options) {
             }
             double dt = fixedStep ? kFixedFrameSeconds : (real < kMaxFrameSeconds ? real : kMaxFrameSeconds);
             world.step(dt);
-            if (frame == 1) runCommands(world, options.commands);
+            if (frame == 1)
+                for (const std::string& command : options.commands)
+                    if (!runDevCommand(world, command))
+                        engine::Log::error("Frontend: no developer command \"{0}\"", command);
 
             bool lastFrame = fixedStep && frame >= options.frames;
             bool capture = lastFrame && !options.screenshot.empty();
@@ -107,6 +93,7 @@ int runGame(const Options& options) {
             }
         }
         world.raiseQuit();
+        engine::Preferences::flush();
     }
     engine::Log::flush();
     return status;

@@ -7,7 +7,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/present/AnimationController.h"
+#include "engine/present/ParticleEffect.h"
+#include "engine/present/SpriteRenderer.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/TextLabel.h"
 
 namespace frontend {
 
@@ -33,16 +37,23 @@ SDL_Color shade(const engine::Color& c, const Vec3& normal) {
     return {toByte(c.r * lit), toByte(c.g * lit), toByte(c.b * lit), toByte(c.a)};
 }
 
-bool isRunning(const engine::SceneObject& /*object*/) {
-    return false;
+constexpr int kSplashDrops = 14;
+
+bool isRunning(const engine::SceneObject& object) {
+    const auto* a = object.getComponent<engine::AnimationController>();
+    return a && a->animating() && a->getBool("run");
+}
+
+std::uint32_t mix(std::uintptr_t bits) {
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B1u;
+    bits ^= bits >> 13;
+    return static_cast<std::uint32_t>(bits);
 }
 
 // A phase per figure so that a crowd does not step in lockstep.
 float phaseOffset(const void* p) {
-    auto bits = reinterpret_cast<std::uintptr_t>(p);
-    bits ^= bits >> 17;
-    bits *= 0x9E3779B1u;
-    return static_cast<float>(bits % 1000) * (2 * engine::kPi / 1000.0f);
+    return static_cast<float>(mix(reinterpret_cast<std::uintptr_t>(p)) % 1000) * (2 * engine::kPi / 1000.0f);
 }
 
 }  // namespace
@@ -55,38 +66,82 @@ float SceneRenderer::legSwing(float phase, bool running) {
     return running ? 0.2f * std::sin(phase) : 0.0f;
 }
 
+bool SceneRenderer::visible(const Vec3& centre, float radius, const View& view, float& depth) const {
+    Vec3 c = view.toCamera(centre);
+    if (c.z + radius < view.nearClip) return false;
+    for (const Vec3& n : planes_)
+        if (Vec3::dot(n, c) < -radius) return false;
+    depth = c.z;
+    return true;
+}
+
 void SceneRenderer::build(const engine::World& world, const View& view) {
     items_.clear();
     vertices_.clear();
-    drawnShapes_ = 0;
+    labels_.clear();
 
     // Side planes of the view through the camera, as inward-facing unit normals in camera space.
     const float hw = view.width * 0.5f, hh = view.height * 0.5f;
-    const Vec3 planes[4] = {Vec3{-view.focal, 0, hw}.normalized(), Vec3{view.focal, 0, hw}.normalized(),
-                            Vec3{0, -view.focal, hh}.normalized(), Vec3{0, view.focal, hh}.normalized()};
+    planes_[0] = Vec3{-view.focal, 0, hw}.normalized();
+    planes_[1] = Vec3{view.focal, 0, hw}.normalized();
+    planes_[2] = Vec3{0, -view.focal, hh}.normalized();
+    planes_[3] = Vec3{0, view.focal, hh}.normalized();
 
+    float depth = 0;
     for (engine::Shape* s : world.findComponents<engine::Shape>()) {
         if (!s->enabled() || s->color.a <= 0) continue;
         const engine::SceneObject& o = s->object();
-        Vec3 scale = o.lossyScale();
-        Vec3 extent = s->size.scaled(scale);
+        Vec3 extent = s->size.scaled(o.lossyScale());
         Vec3 centre = o.transformPoint(s->offset);
         if (s->kind == engine::ShapeKind::StickFigure) centre += o.up() * (extent.y * 0.5f);
         float radius = 0.5f * Vec3{std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}.length();
-        Vec3 c = view.toCamera(centre);
-        if (c.z + radius < view.nearClip) continue;
-        bool outside = false;
-        for (const Vec3& n : planes)
-            if (Vec3::dot(n, c) < -radius) outside = true;
-        if (outside) continue;
-        items_.push_back({c.z, s->drawLayer, s});
+        if (visible(centre, radius, view, depth))
+            items_.push_back({depth, 2 * s->drawLayer, 0, ItemKind::Shape, s});
+    }
+    for (engine::SpriteRenderer* s : world.findComponents<engine::SpriteRenderer>()) {
+        if (!s->enabled() || s->color.a <= 0) continue;
+        const engine::SceneObject& o = s->object();
+        Vec3 scale = o.lossyScale();
+        float radius = 0.5f * std::hypot(s->size.x * scale.x, s->size.y * scale.z);
+        if (visible(o.position(), radius, view, depth))
+            items_.push_back({depth, -1, s->sortingOrder, ItemKind::Sprite, s});
+    }
+    for (engine::ParticleEffect* p : world.findComponents<engine::ParticleEffect>()) {
+        if (!p->isPlaying()) continue;
+        if (visible(p->object().position(), p->size * 2, view, depth))
+            items_.push_back({depth, 0, 0, ItemKind::Particles, p});
     }
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.suborder != b.suborder) return a.suborder < b.suborder;
         return a.depth > b.depth;
     });
-    for (const Item& item : items_) emitShape(*item.shape, view);
-    drawnShapes_ = static_cast<int>(items_.size());
+    for (const Item& item : items_) {
+        switch (item.kind) {
+            case ItemKind::Shape:
+                emitShape(static_cast<const engine::Shape&>(*item.component), view);
+                break;
+            case ItemKind::Sprite:
+                emitSprite(static_cast<const engine::SpriteRenderer&>(*item.component), view);
+                break;
+            case ItemKind::Particles:
+                emitParticles(static_cast<const engine::ParticleEffect&>(*item.component), view);
+                break;
+        }
+    }
+
+    std::vector<std::pair<float, PlacedLabel>> labels;
+    for (engine::TextLabel* l : world.findComponents<engine::TextLabel>()) {
+        if (!l->worldSpace() || !l->enabled() || l->text.empty() || l->color.a <= 0) continue;
+        Vec3 c = view.toCamera(l->object().position());
+        if (c.z < view.nearClip) continue;
+        float pixels = l->size * std::fabs(l->object().lossyScale().y) * view.focal / c.z;
+        if (pixels < 2) continue;
+        labels.push_back({c.z, {static_cast<const engine::WorldTextLabel*>(l), view.toScreen(c), pixels}});
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& l : labels) labels_.push_back(l.second);
 }
 
 void SceneRenderer::draw(SDL_Renderer* renderer) const {
@@ -208,6 +263,41 @@ void SceneRenderer::emitStickFigure(const engine::Shape& shape, const Pose& pose
     emitLine(screen[Shoulder], screen[HandL], limb * 0.85f, col);
     emitLine(screen[Shoulder], screen[HandR], limb * 0.85f, col);
     emitDisk(screen[Head], std::max(1.5f, 0.11f * pixels), col);
+}
+
+void SceneRenderer::emitSprite(const engine::SpriteRenderer& sprite, const View& view) {
+    const engine::SceneObject& o = sprite.object();
+    Pose pose{o.position(), o.rotation(), o.lossyScale()};
+    const float hx = sprite.size.x * 0.5f, hz = sprite.size.y * 0.5f;
+    const Vec3 quad[4] = {pose.toWorld({-hx, 0, -hz}), pose.toWorld({-hx, 0, hz}), pose.toWorld({hx, 0, hz}),
+                          pose.toWorld({hx, 0, -hz})};
+    emitPolygon(quad, 4, toSdlColor(sprite.color), view);
+}
+
+void SceneRenderer::emitParticles(const engine::ParticleEffect& effect, const View& view) {
+    // A splash: drops thrown out and up from the object, falling back and shrinking. Each
+    // effect throws its own fixed pattern, so a splash does not flicker from frame to frame.
+    float length = effect.duration > 0 ? effect.duration : 1.0f;
+    float t = effect.playTime() / length;
+    if (effect.duration <= 0) t -= std::floor(t);
+    if (t < 0 || t > 1) return;
+    Vec3 origin = effect.object().position();
+    std::uint32_t seed = mix(reinterpret_cast<std::uintptr_t>(&effect));
+    engine::Color c = effect.color;
+    c.a *= 1 - t * t;
+    SDL_Color col = toSdlColor(c);
+    for (int i = 0; i < kSplashDrops; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float angle = static_cast<float>(seed >> 8) * (2 * engine::kPi / 16777216.0f);
+        float speed = 0.5f + 0.5f * static_cast<float>((seed >> 4) & 0xff) / 255.0f;
+        float reach = effect.size * speed * (1 - (1 - t) * (1 - t));
+        float rise = effect.size * (1.2f * t - 1.4f * t * t) * speed;
+        Vec3 p = origin + Vec3{std::cos(angle) * reach, std::max(0.0f, rise), std::sin(angle) * reach};
+        Vec3 cam = view.toCamera(p);
+        if (cam.z < view.nearClip) continue;
+        float radius = effect.size * 0.12f * (1 - 0.6f * t) * view.focal / cam.z;
+        emitDisk(view.toScreen(cam), std::max(1.0f, radius), col);
+    }
 }
 
 void SceneRenderer::emitPolygon(const Vec3* world, int count, SDL_Color color, const View& view) {

@@ -1,8 +1,9 @@
-// SceneRenderer: turns the scene's shapes into one batch of coloured triangles.
+// SceneRenderer: turns what the scene shows into one batch of coloured triangles.
 //
-// Each frame build() walks the switched-on shapes of active objects, culls those outside the
-// view, sorts them by draw layer and then far to near, clips their faces against the near
-// plane, shades them with one fixed light and appends the triangles to a single vertex list;
+// Each frame build() walks the switched-on shapes, sprites and playing particle effects of
+// active objects, culls those outside the view, sorts them by draw layer and then far to near
+// (sprites lie between shape layers -1 and 0), clips their faces against the near plane,
+// shades them with one fixed light and appends the triangles to a single vertex list;
 // draw() hands that list to SDL in one SDL_RenderGeometry call. Nothing is uploaded per
 // object and no texture is used, so the cost is the vertex building (linear in the number of
 // shapes) plus the rasterising.
@@ -13,17 +14,29 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "app/View.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-class World;
+class Component;
+class ParticleEffect;
 class Shape;
+class SpriteRenderer;
+class World;
+class WorldTextLabel;
 }  // namespace engine
 
 namespace frontend {
+
+// A world-space text label where build() found it: centred on `centre`, `pixelHeight` high.
+struct PlacedLabel {
+    const engine::WorldTextLabel* label;
+    engine::Vec2 centre;
+    float pixelHeight;
+};
 
 class SceneRenderer {
   public:
@@ -31,18 +44,25 @@ class SceneRenderer {
     void draw(SDL_Renderer* renderer) const;
 
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
-    // Shapes drawn by the last build.
-    int drawnShapes() const { return drawnShapes_; }
+    // Shapes, sprites and effects drawn by the last build.
+    int drawnItems() const { return static_cast<int>(items_.size()); }
+    // World-space labels in front of the camera, far to near.
+    const std::vector<PlacedLabel>& labels() const { return labels_; }
 
     // Pose of the stick figure's legs at a run phase (radians), as the forward swing of the
     // left foot in units of the figure's height; the right foot mirrors it.
     static float legSwing(float phase, bool running);
 
   private:
+    enum class ItemKind { Shape, Sprite, Particles };
     struct Item {
         float depth;
-        int layer;
-        const engine::Shape* shape;
+        // Shape layer L sorts as 2L; sprites as -1 (above the ground layer), then by their
+        // sorting order.
+        int order;
+        int suborder;
+        ItemKind kind;
+        const engine::Component* component;
     };
     struct Pose {
         engine::Vec3 position;
@@ -53,7 +73,10 @@ class SceneRenderer {
         }
     };
 
+    bool visible(const engine::Vec3& centre, float radius, const View& view, float& depth) const;
     void emitShape(const engine::Shape& shape, const View& view);
+    void emitSprite(const engine::SpriteRenderer& sprite, const View& view);
+    void emitParticles(const engine::ParticleEffect& effect, const View& view);
     void emitBox(const engine::Shape& shape, const Pose& pose, const View& view);
     void emitCylinder(const engine::Shape& shape, const Pose& pose, const View& view);
     void emitGroundQuad(const engine::Shape& shape, const Pose& pose, const View& view);
@@ -66,7 +89,8 @@ class SceneRenderer {
 
     std::vector<Item> items_;
     std::vector<SDL_Vertex> vertices_;
-    int drawnShapes_ = 0;
+    std::vector<PlacedLabel> labels_;
+    engine::Vec3 planes_[4];
 };
 
 SDL_Color toSdlColor(const engine::Color& c);

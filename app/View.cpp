@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/core/SceneObject.h"
+#include "engine/present/Camera.h"
 
 namespace frontend {
 
@@ -20,7 +21,10 @@ View View::make(const engine::Vec3& position, const engine::Quat& rotation, floa
     return v;
 }
 
-View View::ofWorld(const engine::World& /*world*/, float width, float height) {
+View View::ofMainCamera(float width, float height) {
+    if (const engine::Camera* c = engine::Camera::findMain())
+        return make(c->object().position(), c->object().rotation(), c->fieldOfView, c->nearClip, width,
+                    height);
     // Behind and above the origin, looking down the road.
     return make({0, 6, -10}, engine::Quat::euler(25, 0, 0), 60, 0.3f, width, height);
 }

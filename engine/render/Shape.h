@@ -6,9 +6,10 @@
 // drawing. Reading and changing a shape is safe at any point of a frame; the front end reads
 // it once per frame after the world's step.
 //
-// Drawing order: shapes draw by `drawLayer`, lowest first, and far to near within a layer.
-// Roads and floors that other shapes stand on belong on a lower layer than what stands on
-// them; otherwise the depth sort of a long road can draw it over the figures near its far end.
+// Drawing order: shapes draw by `drawLayer`, lowest first, and far to near within a layer;
+// sprites (flat patches on the road) draw between layers -1 and 0. Roads and floors that other
+// shapes stand on belong on layer -1 (ground quads start there); otherwise the depth sort of a
+// long road can draw it over the figures near its far end.
 #pragma once
 
 #include <string>
@@ -36,7 +37,8 @@ const char* enumName(ShapeKind kind);
 class Shape : public Component {
   public:
     Shape() = default;
-    Shape(ShapeKind kind, Color color, Vec3 size = Vec3::one()) : kind(kind), color(color), size(size) {}
+    Shape(ShapeKind kind, Color color, Vec3 size = Vec3::one())
+        : kind(kind), color(color), size(size), drawLayer(kind == ShapeKind::GroundQuad ? -1 : 0) {}
 
     ShapeKind kind = ShapeKind::Box;
     // Alpha below 1 draws translucent; 0 draws nothing.

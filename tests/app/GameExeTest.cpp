@@ -61,6 +61,25 @@ TEST_F(GameExeTest, HeadlessRunWritesScreenshotOfTheFirstScene) {
     SDL_FreeSurface(image);
 }
 
+TEST_F(GameExeTest, ScriptedClickAndDeveloperCommandReachTheScene) {
+    fs::path log = dir / "log.txt";
+    // The test scene's button sits at 15% of the height, centred: (120, 340) of 240 x 400.
+    ASSERT_EQ(
+        run("--headless --frames 4 --size 240x400 --drag 120,340@2 --command \"TestButtonCounter/Click\" "
+            "--command \"TestButtonCounter/Nothing\" --log-file \"" +
+            log.string() + "\""),
+        0)
+        << output();
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("TestScene: button clicked 1"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("TestScene: button clicked 2"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Frontend: no developer command \"TestButtonCounter/Nothing\""),
+              std::string::npos)
+        << text.str();
+}
+
 TEST_F(GameExeTest, CommandLineErrorsAndHelp) {
     struct Case {
         const char* args;

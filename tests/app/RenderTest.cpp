@@ -17,7 +17,7 @@ class RenderTest : public WorldFixture {
   protected:
     RenderTest() : frontend(frontend::FrontendSettings{.headless = true, .width = 300, .height = 500}) {}
 
-    frontend::View view() const { return frontend::View::ofWorld(world, 300, 500); }
+    frontend::View view() const { return frontend::View::ofMainCamera(300, 500); }
     // Where a world point lands in the frame.
     engine::Vec2 screenOf(engine::Vec3 p) const {
         auto v = view();
@@ -48,6 +48,28 @@ TEST_F(RenderTest, TestSceneShowsSkyGroundAndFigureWhereTheCameraPutsThem) {
     EXPECT_TRUE(isBlue(at(screenOf({0, 1.32f, 2}))));
     // Between its legs, just above the feet, the road shows through.
     EXPECT_TRUE(isGrey(at(screenOf({0, 0.08f, 2}))));
+
+    // The button, low and centred: its colour left of its label. Layout scale 500 / 1920.
+    const float scale = 500.0f / 1920.0f;
+    Rgb button =
+        at({150 - 0.4f * content::kTestButtonSize.x * scale, 500 - content::kTestButtonAnchor.y * 500});
+    EXPECT_GT(button.r, 200);
+    EXPECT_GT(button.g, 150);
+    EXPECT_LT(button.b, 80);
+    // Light text: the title at the top, and the figure's name just above its head.
+    auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = pixelAt(frontend.frameSurface(), x, y);
+                n += c.r > 230 && c.g > 230 && c.b > 230;
+            }
+        return n;
+    };
+    EXPECT_GT(whiteIn(40, 5, 260, 60), 100);
+    engine::Vec2 name = screenOf({0, 1.9f, 2});
+    EXPECT_GT(whiteIn(int(name.x) - 30, int(name.y) - 10, int(name.x) + 30, int(name.y) + 10), 20);
+    EXPECT_EQ(whiteIn(0, 300, 300, 400), 0);
 }
 
 TEST_F(RenderTest, NearerShapeCoversFartherOneAndGroundLayerStaysUnder) {
@@ -73,14 +95,14 @@ TEST_F(RenderTest, NearerShapeCoversFartherOneAndGroundLayerStaysUnder) {
     Rgb side = at(screenOf({1.3f, 0.5f, 8}));
     EXPECT_GT(side.g, 100);
     EXPECT_LT(side.r, 40);
-    EXPECT_EQ(frontend.scene().drawnShapes(), 3);
+    EXPECT_EQ(frontend.scene().drawnItems(), 3);
 
     // Switched off, behind the camera or outside the view: not drawn.
     nearBox.getComponent<engine::Shape>()->setEnabled(false);
     farBox.setLocalPosition({0, 0, -30});
     world.createObject("Aside").addComponent<engine::Shape>().object().setLocalPosition({200, 0, 5});
     frontend.render(world);
-    EXPECT_EQ(frontend.scene().drawnShapes(), 1);
+    EXPECT_EQ(frontend.scene().drawnItems(), 1);
 }
 
 TEST_F(RenderTest, GroundReachingBehindTheCameraIsClippedNotDropped) {

@@ -1,0 +1,81 @@
+#include "app/DevMenu.h"
+
+#include <algorithm>
+
+#include "app/TextRenderer.h"
+#include "app/UiRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace frontend {
+
+std::vector<FoundCommand> findDevCommands(const engine::World& world) {
+    std::vector<FoundCommand> out;
+    for (const auto& object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& c : object->components()) {
+            for (const auto& cmd : c->devCommands())
+                out.push_back({engine::Ref<engine::Component>(*c),
+                               c->typeName() + " (" + object->name() + ")", cmd.label});
+        }
+    }
+    return out;
+}
+
+bool runDevCommand(const engine::World& world, const std::string& typeAndLabel) {
+    auto slash = typeAndLabel.find('/');
+    if (slash == std::string::npos) return false;
+    std::string type = typeAndLabel.substr(0, slash), label = typeAndLabel.substr(slash + 1);
+    for (const FoundCommand& f : findDevCommands(world)) {
+        engine::Component* c = f.component.get();
+        if (c && f.label == label && c->typeName() == type) return c->runDevCommand(label);
+    }
+    return false;
+}
+
+void DevMenu::draw(SDL_Renderer* renderer, TextRenderer& text, const engine::World& world, float width,
+                   float height) {
+    rows_.clear();
+    if (!open_) return;
+    float rowHeight = std::max(22.0f, height / 28.0f);
+    int size = static_cast<int>(rowHeight * 0.55f);
+    fillRect(renderer, {0, 0, width, height}, SDL_Color{10, 12, 20, 215});
+    text.draw("Developer commands (F1 closes)", size, SDL_Color{255, 220, 120, 255},
+              {12, 0, width - 24, rowHeight}, TextAlign::Left);
+
+    std::vector<FoundCommand> found = findDevCommands(world);
+    float y = rowHeight * (1.2f - scroll_);
+    std::string group;
+    for (FoundCommand& f : found) {
+        if (f.group != group) {
+            group = f.group;
+            rows_.push_back({{12, y, width - 24, rowHeight}, group, true, {}});
+            y += rowHeight;
+        }
+        rows_.push_back({{32, y + 2, width - 52, rowHeight - 4}, f.label, false, std::move(f)});
+        y += rowHeight;
+    }
+    if (found.empty())
+        rows_.push_back(
+            {{12, y, width - 24, rowHeight}, "No component in this scene has developer commands", true, {}});
+    for (const Row& r : rows_) {
+        if (r.rect.y + r.rect.h < rowHeight || r.rect.y > height) continue;
+        if (!r.header) fillRect(renderer, r.rect, SDL_Color{60, 70, 100, 255});
+        text.draw(r.text, size, r.header ? SDL_Color{170, 200, 255, 255} : SDL_Color{255, 255, 255, 255},
+                  {r.rect.x + 8, r.rect.y, r.rect.w - 16, r.rect.h}, TextAlign::Left);
+    }
+}
+
+bool DevMenu::click(engine::Vec2 p) {
+    for (const Row& r : rows_) {
+        if (r.header || p.x < r.rect.x || p.x > r.rect.x + r.rect.w || p.y < r.rect.y ||
+            p.y > r.rect.y + r.rect.h)
+            continue;
+        engine::Component* c = r.command.component.get();
+        if (!c) return false;
+        return c->runDevCommand(r.command.label);
+    }
+    return false;
+}
+
+}  // namespace frontend

@@ -1,0 +1,113 @@
+#include "app/UiRenderer.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/SceneRenderer.h"
+#include "app/TextRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextInputField.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace frontend {
+
+namespace {
+
+frontend::TextAlign toAlign(engine::TextAlign a) {
+    switch (a) {
+        case engine::TextAlign::Left:
+            return frontend::TextAlign::Left;
+        case engine::TextAlign::Right:
+            return frontend::TextAlign::Right;
+        case engine::TextAlign::Center:
+            break;
+    }
+    return frontend::TextAlign::Centre;
+}
+
+int pixelSize(float layoutSize, float scale) {
+    float px = layoutSize * scale;
+    return std::isfinite(px) ? static_cast<int>(std::lround(engine::clampf(px, 1.0f, 1000.0f))) : 1;
+}
+
+void drawField(SDL_Renderer* renderer, TextRenderer& text, const engine::TextInputField& field,
+               const SDL_FRect& box, float scale) {
+    engine::Color look = field.interactable ? field.color : buttonLook(field.color, false, false, false);
+    fillRect(renderer, box, toSdlColor(look));
+    outlineRect(renderer, box, SDL_Color{60, 60, 60, 255});
+    int size = pixelSize(field.textSize, scale);
+    float pad = std::max(4.0f, box.h * 0.15f);
+    SDL_FRect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
+    bool empty = field.text().empty();
+    engine::Color colour = field.textColor;
+    if (empty) colour.a *= 0.45f;
+    text.draw(empty ? field.placeholder : field.text(), size, toSdlColor(colour), inner, TextAlign::Left);
+    bool caretOn = std::fmod(engine::Time::realTime(), 1.0) < 0.5;
+    if (field.focused() && caretOn) {
+        int caret = std::clamp(field.caret(), 0, static_cast<int>(field.text().size()));
+        float x = inner.x + static_cast<float>(text.measure(field.text().substr(0, caret), size).x);
+        float h = static_cast<float>(size);
+        SDL_FRect bar{x, box.y + (box.h - h) * 0.5f, std::max(1.0f, h * 0.08f), h};
+        fillRect(renderer, bar, toSdlColor(field.textColor));
+    }
+}
+
+}  // namespace
+
+SDL_FRect toSdlRect(const engine::ScreenRect& r, float frameHeight) {
+    return {r.min.x, frameHeight - r.max.y, r.width(), r.height()};
+}
+
+void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color c) {
+    if (c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &rect);
+}
+
+void outlineRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderDrawRectF(renderer, &rect);
+}
+
+engine::Color buttonLook(const engine::Color& c, bool interactable, bool hovered, bool pressed) {
+    if (!interactable) {
+        float grey = (c.r + c.g + c.b) / 3.0f;
+        return engine::Color::lerp({grey, grey, grey, c.a * 0.5f}, {0.6f, 0.6f, 0.6f, c.a * 0.5f}, 0.5f);
+    }
+    if (pressed) return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+    if (hovered) return engine::Color::lerp(c, {1, 1, 1, c.a}, 0.25f);
+    return c;
+}
+
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, float frameHeight) {
+    auto& ui = world.service<engine::UiSystem>();
+    for (engine::SceneObject* o : ui.drawOrder()) {
+        auto rect = engine::screenRectOf(*o);
+        const engine::Canvas* canvas = engine::canvasOf(*o);
+        if (!rect || !canvas) continue;
+        float scale = canvas->scale();
+        SDL_FRect box = toSdlRect(*rect, frameHeight);
+        if (auto* p = o->getComponent<engine::Panel>(); p && p->enabled())
+            fillRect(renderer, box, toSdlColor(p->color));
+        if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {
+            engine::Color look = buttonLook(b->color, b->interactable, b->hovered(), b->pressed());
+            fillRect(renderer, box, toSdlColor(look));
+            outlineRect(renderer, box, SDL_Color{40, 40, 40, static_cast<Uint8>(look.a * 200)});
+        }
+        if (auto* f = o->getComponent<engine::TextInputField>(); f && f->enabled())
+            drawField(renderer, text, *f, box, scale);
+        if (auto* l = o->getComponent<engine::ScreenTextLabel>(); l && l->enabled())
+            text.draw(l->text, pixelSize(l->size, scale), toSdlColor(l->color), box, toAlign(l->align));
+    }
+}
+
+}  // namespace frontend

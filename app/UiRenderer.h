@@ -1,0 +1,33 @@
+// UiRenderer: draws the screen interface (canvases, panels, buttons, labels, input fields).
+//
+// Widgets are drawn in the UiSystem's draw order, each from its object's screen rectangle, so
+// the layout scales with the window exactly as the hit test does. Buttons show their state:
+// lighter while hovered, darker while pressed, faded and grey when not interactable. A focused
+// input field shows a caret that blinks on real time (it does not stop when the game pauses).
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+struct ScreenRect;
+}  // namespace engine
+
+namespace frontend {
+
+class TextRenderer;
+
+// Screen rectangle (origin bottom left) to an SDL rectangle (origin top left).
+SDL_FRect toSdlRect(const engine::ScreenRect& r, float frameHeight);
+// Fills with a colour, alpha blended.
+void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color color);
+void outlineRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color color);
+
+// How a button of `color` looks in a state.
+engine::Color buttonLook(const engine::Color& color, bool interactable, bool hovered, bool pressed);
+
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, float frameHeight);
+
+}  // namespace frontend
