@@ -9,31 +9,7 @@
 
 namespace frontend {
 
-std::vector<FoundCommand> findDevCommands(const engine::World& world) {
-    std::vector<FoundCommand> out;
-    for (const auto& object : world.objects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (const auto& c : object->components()) {
-            for (const auto& cmd : c->devCommands())
-                out.push_back({engine::Ref<engine::Component>(*c),
-                               c->typeName() + " (" + object->name() + ")", cmd.label});
-        }
-    }
-    return out;
-}
-
-bool runDevCommand(const engine::World& world, const std::string& typeAndLabel) {
-    auto slash = typeAndLabel.find('/');
-    if (slash == std::string::npos) return false;
-    std::string type = typeAndLabel.substr(0, slash), label = typeAndLabel.substr(slash + 1);
-    for (const FoundCommand& f : findDevCommands(world)) {
-        engine::Component* c = f.component.get();
-        if (c && f.label == label && c->typeName() == type) return c->runDevCommand(label);
-    }
-    return false;
-}
-
-void DevMenu::draw(SDL_Renderer* renderer, TextRenderer& text, const engine::World& world, float width,
+void DevMenu::draw(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, float width,
                    float height) {
     rows_.clear();
     if (!open_) return;
@@ -43,19 +19,18 @@ void DevMenu::draw(SDL_Renderer* renderer, TextRenderer& text, const engine::Wor
     text.draw("Developer commands (F1 closes)", size, SDL_Color{255, 220, 120, 255},
               {12, 0, width - 24, rowHeight}, TextAlign::Left);
 
-    std::vector<FoundCommand> found = findDevCommands(world);
+    std::vector<engine::DevCommandGroup> groups = world.devCommandMenu();
     float y = rowHeight * (1.2f - scroll_);
-    std::string group;
-    for (FoundCommand& f : found) {
-        if (f.group != group) {
-            group = f.group;
-            rows_.push_back({{12, y, width - 24, rowHeight}, group, true, {}});
+    for (const engine::DevCommandGroup& g : groups) {
+        rows_.push_back({{12, y, width - 24, rowHeight}, g.component, true, {}});
+        y += rowHeight;
+        for (const std::string& label : g.labels) {
+            rows_.push_back(
+                {{32, y + 2, width - 52, rowHeight - 4}, label, false, g.component + "/" + label});
             y += rowHeight;
         }
-        rows_.push_back({{32, y + 2, width - 52, rowHeight - 4}, f.label, false, std::move(f)});
-        y += rowHeight;
     }
-    if (found.empty())
+    if (groups.empty())
         rows_.push_back(
             {{12, y, width - 24, rowHeight}, "No component in this scene has developer commands", true, {}});
     for (const Row& r : rows_) {
@@ -66,15 +41,11 @@ void DevMenu::draw(SDL_Renderer* renderer, TextRenderer& text, const engine::Wor
     }
 }
 
-bool DevMenu::click(engine::Vec2 p) {
-    for (const Row& r : rows_) {
-        if (r.header || p.x < r.rect.x || p.x > r.rect.x + r.rect.w || p.y < r.rect.y ||
-            p.y > r.rect.y + r.rect.h)
-            continue;
-        engine::Component* c = r.command.component.get();
-        if (!c) return false;
-        return c->runDevCommand(r.command.label);
-    }
+bool DevMenu::click(engine::World& world, engine::Vec2 p) {
+    for (const Row& r : rows_)
+        if (!r.header && p.x >= r.rect.x && p.x <= r.rect.x + r.rect.w && p.y >= r.rect.y &&
+            p.y <= r.rect.y + r.rect.h)
+            return world.runDevCommand(r.path);
     return false;
 }
 

@@ -117,7 +117,7 @@ void Frontend::pointerButton(engine::World& world, engine::Vec2 f, bool pressed)
             ads_.pointerUp(world, f, w, h);
             break;
         case PressOwner::Menu:
-            devMenu_.click(f);
+            devMenu_.click(world, f);
             break;
         case PressOwner::Game:
             ui.pointerUp(p);

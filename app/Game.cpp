@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/DevMenu.h"
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
 #include "content/Content.h"
@@ -70,7 +69,7 @@ int runGame(const Options& options) {
             world.step(dt);
             if (frame == 1)
                 for (const std::string& command : options.commands)
-                    if (!runDevCommand(world, command))
+                    if (!world.runDevCommand(command))
                         engine::Log::error("Frontend: no developer command \"{0}\"", command);
 
             bool lastFrame = fixedStep && frame >= options.frames;

@@ -272,9 +272,9 @@ TEST_F(InputMappingTest, DeveloperMenuTakesThePointerAndRunsCommands) {
     EXPECT_EQ(probe->downs, 0);
     send(f1);
     EXPECT_FALSE(fe.devMenu().isOpen());
-    EXPECT_TRUE(frontend::runDevCommand(world, "PointerProbe/Reset Counts"));
-    EXPECT_FALSE(frontend::runDevCommand(world, "PointerProbe/Nothing"));
-    EXPECT_FALSE(frontend::runDevCommand(world, "Nobody/Reset Counts"));
+    EXPECT_TRUE(world.runDevCommand("PointerProbe/Reset Counts"));
+    EXPECT_FALSE(world.runDevCommand("PointerProbe/Nothing"));
+    EXPECT_FALSE(world.runDevCommand("Nobody/Reset Counts"));
     EXPECT_EQ(probe->resets, 2);
 }
 
