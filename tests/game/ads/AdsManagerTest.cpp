@@ -342,6 +342,22 @@ TEST_F(AdsManagerTest, OnlyACompletedRewardedAdvertRewards) {
     EXPECT_EQ(levelBuilds, 1);
 }
 
+TEST_F(AdsManagerTest, TwoPressesLoadTwiceAndASecondShowOnlyFails) {
+    AdsManager& ads = startLevel();
+    script.setShow("Rewarded_Android", ShowPlan{.length = 1.0, .endsWith = ShowCompletionState::COMPLETED});
+    ads.ShowRewardedAd();
+    ads.ShowRewardedAd();
+    step(80);
+    EXPECT_EQ(count("load Rewarded_Android"), 2);
+    EXPECT_EQ(count("show Rewarded_Android"), 2);
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        Lines{"AdsManager: Reklam gösterilemedi! Placement ID: Rewarded_Android, Hata: ALREADY_SHOWING - "
+              "another advert is showing"});
+    EXPECT_EQ(log.count("AdsManager: ReloadLevelWithDelay başladı!"), 1);
+    EXPECT_EQ(levelBuilds, 2);
+}
+
 TEST_F(AdsManagerTest, EveryEarlyExitClosesItsBracket) {
     struct Case {
         const char* name;
