@@ -120,7 +120,7 @@ TEST_F(CoreTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(journal.back(), "B frame");
 }
 
-TEST_F(CoreTest, DisablingAComponentStopsItsFrameStepButNotItsSequences) {
+TEST_F(CoreTest, SwitchedOffComponentKeepsContactsAndSequencesButNotItsFrameStep) {
     SceneObject& o = make("o");
     Probe& p = o.addComponent<Probe>("A");
     int ticks = 0;
@@ -138,8 +138,12 @@ TEST_F(CoreTest, DisablingAComponentStopsItsFrameStepButNotItsSequences) {
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(ticks, 5);
     EXPECT_TRUE(h.running());
-    // A developer command and other operations stay callable while switched off.
     EXPECT_FALSE(p.isActiveAndEnabled());
+    // The contact service calls a switched-off component like any other.
+    SceneObject& gate = make("gate");
+    gate.setTag("gate");
+    p.onContactEnter(gate.addComponent<BoxCollider>());
+    EXPECT_EQ(journal, (Lines{"A contact gate"}));
     o.setActive(false);
     step();
     EXPECT_FALSE(h.running());

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "support/WorldFixture.h"
 
 namespace core_test {
@@ -29,6 +30,8 @@ class Probe : public engine::Component {
     std::string id;
     std::function<void(Probe&)> onCreateHook, onStartHook, onFrameHook, onEnableHook, onDestroyHook;
 
+    void onContactEnter(engine::Collider& other) override;
+
   protected:
     void onCreate() override { note("create", onCreateHook); }
     void onEnable() override { note("enable", onEnableHook); }
@@ -43,6 +46,10 @@ class Probe : public engine::Component {
         if (hook) hook(*this);
     }
 };
+
+inline void Probe::onContactEnter(engine::Collider& other) {
+    journal.push_back(id + " contact " + other.object().tag());
+}
 
 // WorldFixture with the journal emptied.
 class CoreTest : public testing_support::WorldFixture {
