@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Math.h"
 
@@ -67,7 +68,8 @@ TEST(LogTest, CaptureSeesLinesWithTheirLevels) {
 }
 
 TEST(LogTest, WritesTheLogFile) {
-    std::string path = testing::TempDir() + "core_log_test.txt";
+    // Other checkouts may run this test at the same time: one file per process.
+    std::string path = testing::TempDir() + "core_log_test_" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(Log::setFile(path));
     Log::setConsoleEnabled(false);
     Log::info("one {0}", true);
@@ -79,6 +81,7 @@ TEST(LogTest, WritesTheLogFile) {
     char buf[128] = {};
     std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
+    std::remove(path.c_str());
     EXPECT_EQ(std::string(buf, n), "Info: one True\nError: two\n");
     EXPECT_FALSE(Log::setFile("/nonexistent-dir/x/log.txt"));
 }
