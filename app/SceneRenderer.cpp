@@ -78,6 +78,7 @@ bool SceneRenderer::visible(const Vec3& centre, float radius, const View& view, 
 void SceneRenderer::build(const engine::World& world, const View& view) {
     items_.clear();
     vertices_.clear();
+    runs_.clear();
     labels_.clear();
 
     // Side planes of the view through the camera, as inward-facing unit normals in camera space.
@@ -145,9 +146,10 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
 }
 
 void SceneRenderer::draw(SDL_Renderer* renderer) const {
-    if (vertices_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    for (const Run& r : runs_) {
+        SDL_SetRenderDrawBlendMode(renderer, r.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data() + r.first, r.count, nullptr, 0);
+    }
 }
 
 void SceneRenderer::emitShape(const engine::Shape& shape, const View& view) {
@@ -325,6 +327,10 @@ void SceneRenderer::emitPolygon(const Vec3* world, int count, SDL_Color color, c
 }
 
 void SceneRenderer::emitTriangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color color) {
+    bool blend = color.a < 255;
+    if (runs_.empty() || runs_.back().blend != blend)
+        runs_.push_back({static_cast<int>(vertices_.size()), 0, blend});
+    runs_.back().count += 3;
     vertices_.push_back({{a.x, a.y}, color, {0, 0}});
     vertices_.push_back({{b.x, b.y}, color, {0, 0}});
     vertices_.push_back({{c.x, c.y}, color, {0, 0}});

@@ -4,9 +4,12 @@
 // active objects, culls those outside the view, sorts them by draw layer and then far to near
 // (sprites lie between shape layers -1 and 0), clips their faces against the near plane,
 // shades them with one fixed light and appends the triangles to a single vertex list;
-// draw() hands that list to SDL in one SDL_RenderGeometry call. Nothing is uploaded per
-// object and no texture is used, so the cost is the vertex building (linear in the number of
-// shapes) plus the rasterising.
+// draw() hands that list to SDL in one SDL_RenderGeometry call per run of opaque or
+// translucent triangles. Nothing is uploaded per object and no texture is used, so the cost is
+// the vertex building (linear in the number of shapes) plus the rasterising.
+//
+// Opaque triangles are drawn without blending on purpose: SDL's software renderer blends each
+// triangle through a temporary surface of its own, which costs an allocation per triangle.
 //
 // Faces of one shape are not sorted among themselves: boxes and cylinders are convex and only
 // their faces towards the camera are drawn, so they never overlap.
@@ -88,7 +91,12 @@ class SceneRenderer {
     void emitDisk(engine::Vec2 centre, float radius, SDL_Color color);
 
     std::vector<Item> items_;
+    struct Run {
+        int first, count;
+        bool blend;
+    };
     std::vector<SDL_Vertex> vertices_;
+    std::vector<Run> runs_;
     std::vector<PlacedLabel> labels_;
     engine::Vec3 planes_[4];
 };

@@ -42,6 +42,19 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The triangle building alone, without rasterising.
+void BM_BuildTriangles(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    engine::World world;
+    fillCrowd(world, static_cast<int>(state.range(0)));
+    world.step(0.02);
+    frontend::SceneRenderer scene;
+    frontend::View view = frontend::View::ofMainCamera(450, 800);
+    for (auto _ : state) scene.build(world, view);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildTriangles)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
 BENCHMARK_MAIN();
