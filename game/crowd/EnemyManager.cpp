@@ -28,7 +28,9 @@ constexpr Quat kEnemyFacing{0, 180, 0, 1};
 
 }  // namespace
 
-bool EnemyManager::liveAndActive() const { return object().activeInHierarchy() && !object().destroyPending(); }
+bool EnemyManager::liveAndActive() const {
+    return object().activeInHierarchy() && !object().destroyPending();
+}
 
 SceneObject& EnemyManager::copyEnemyStickman() {
     SceneObject& group = object();
@@ -36,11 +38,13 @@ SceneObject& EnemyManager::copyEnemyStickman() {
 }
 
 void EnemyManager::showCount() {
-    if (engine::TextLabel* label = enemy_stickman_counter.get()) label->text = std::to_string(num_enemy_stickman);
+    if (engine::TextLabel* label = enemy_stickman_counter.get())
+        label->text = std::to_string(num_enemy_stickman);
 }
 
 void EnemyManager::initializeEnemyArea(int random_min_num, int random_max_num) {
-    Log::info("EnemyManager: initializeEnemyArea başladı - Min: {0}, Max: {1}", random_min_num, random_max_num);
+    Log::info("EnemyManager: initializeEnemyArea başladı - Min: {0}, Max: {1}", random_min_num,
+              random_max_num);
     if (!enemy_stickman) {
         Log::error("EnemyManager: enemy_stickman template null! Inspector'da atanmalı!");
         return;
@@ -104,7 +108,8 @@ void EnemyManager::startAttack(const engine::Ref<SceneObject>& player_stickman) 
         return;
     }
     SceneObject& group = object();
-    Log::info("EnemyManager: startAttack başladı - Player: {0}, Enemy Count: {1}", crowd->name(), group.childCount());
+    Log::info("EnemyManager: startAttack başladı - Player: {0}, Enemy Count: {1}", crowd->name(),
+              group.childCount());
     attack = true;
     player = player_stickman;
 
@@ -177,13 +182,7 @@ engine::Sequence EnemyManager::disableEnemyArea() {
         if (SceneObject* visual = area->child(0)) {
             auto& tweens = world()->service<engine::TweenService>();
             if (engine::SpriteRenderer* sprite = enemy_zone_sprite.get()) {
-                engine::Ref<engine::SpriteRenderer> held(sprite);
-                tweens.colorTo(
-                    held, [held] { return held ? held->color : engine::Color{}; },
-                    [held](const engine::Color& c) {
-                        if (held) held->color = c;
-                    },
-                    enemy_zone_target_color, 1.0f);
+                tweens.fadeSprite(*sprite, enemy_zone_target_color, 1.0f);
                 Log::info("EnemyManager: enemy_zone_sprite color değiştirildi!");
             } else {
                 Log::warning("EnemyManager: enemy_zone_sprite null!");

@@ -22,7 +22,7 @@ class TextLabel;
 namespace game {
 
 class EnemyManager : public engine::Component {
-public:
+  public:
     std::string typeName() const override { return "EnemyManager"; }
 
     // Editor settings.
@@ -49,10 +49,10 @@ public:
     bool isAttacking() const { return attack; }
     const engine::Ref<engine::SceneObject>& attackedPlayer() const { return player; }
 
-protected:
+  protected:
     void onFrame() override;
 
-private:
+  private:
     void formatEnemyStickMan();
     // One red stickman at the group's origin, facing the oncoming crowd; returns the copy.
     engine::SceneObject& copyEnemyStickman();

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
+#include "game/crowd/EnemyManager.h"
 
 namespace game {
 
@@ -175,6 +176,7 @@ void ProceduralLevelGenerator::resetGameManager() {
         Log::error("ProceduralLevelGenerator: Road null! resetGameManager iptal ediliyor.");
         return;
     }
+    stopPlacements();
     clearObstacleElements();
     replaceRoadAndFinish();
     max_stickman_possible = 100;
@@ -226,7 +228,7 @@ void ProceduralLevelGenerator::instantiateElements() {
     finish_copy_ = copyElement(finish_line, Vec3{0, 0.294f, 16.0f * road_scale}, finish_line->localRotation());
 
     Log::info("ProceduralLevelGenerator: instantiateObstacle başlatılıyor...");
-    startSequence(instantiateObstacle());
+    startPlacement();
 }
 
 void ProceduralLevelGenerator::instantiateGb(const TemplateRef& original, const Vec3& position,
@@ -255,6 +257,8 @@ engine::Ref<SceneObject> ProceduralLevelGenerator::copyElement(const TemplateRef
 Sequence ProceduralLevelGenerator::disableAll() {
     // Real time: the level ends with the game often paused behind the panel.
     co_await engine::waitRealSeconds(0.3);
+    // A placement still running would go on placing onto the ended, emptied scene.
+    stopPlacements();
     if (!elements) co_return;
     engine::World* w = world();
     for (const auto& e : *elements)
@@ -285,6 +289,7 @@ void ProceduralLevelGenerator::resetLevel() {
         Log::error("ProceduralLevelGenerator: Follow Camera null! resetLevel iptal ediliyor.");
         return;
     }
+    stopPlacements();
     clearObstacleElements();
     max_stickman_possible = 100;
     min_stickman_possible = 80;
@@ -301,14 +306,83 @@ void ProceduralLevelGenerator::resetLevel() {
         Log::warning("ProceduralLevelGenerator: Player bulunamadı, pozisyon güncellenemiyor!");
     }
     Log::info("ProceduralLevelGenerator: Sadece obstacle'lar yeniden oluşturuluyor...");
-    startSequence(instantiateObstacle());
+    startPlacement();
     if (canvas) canvas->object().setActive(false);
     Log::info("ProceduralLevelGenerator: resetLevel tamamlandı!");
 }
 
 // --- Placement ---------------------------------------------------------------------------
-// The placement sequence: the first gate pair on slot 1 at once, then the obstacles slot by
-// slot. Only its first step is in place so far.
+// The placement sequence: the first gate pair on slot 1 at once, then one obstacle per road
+// slot every 0.3 s of game time. It reads the builder's fields at every use: a rebuild, a gate
+// pair's start or an enemy area may change them between two passes.
+
+namespace {
+
+// The candidates of the next draw: the template list without the first entry that is the
+// template placed last (so two placements in a row never repeat one template).
+std::vector<engine::Ref<SceneObject>> withoutFirst(
+    const std::optional<std::vector<engine::Ref<SceneObject>>>& all, const engine::Ref<SceneObject>& last) {
+    std::vector<engine::Ref<SceneObject>> out;
+    if (!all) return out;
+    out = *all;
+    auto it = std::find_if(out.begin(), out.end(), [&](const engine::Ref<SceneObject>& t) {
+        return t.get() && t.get() == last.get();
+    });
+    if (it != out.end()) out.erase(it);
+    return out;
+}
+
+std::string templateNames(const std::vector<engine::Ref<SceneObject>>& list) {
+    std::string out;
+    for (const auto& t : list) {
+        if (!out.empty()) out += ", ";
+        SceneObject* o = t.get();
+        out += o && !o->name().empty() ? o->name() : std::string("NULL");
+    }
+    return out;
+}
+
+int lowered(int bound, int by) {
+    return engine::saturatingToInt(double(bound) - by);
+}
+
+}  // namespace
+
+void ProceduralLevelGenerator::startPlacement() {
+    std::erase_if(placements_, [](const engine::SequenceHandle& h) { return !h.running(); });
+    placements_.push_back(startSequence(instantiateObstacle()));
+}
+
+void ProceduralLevelGenerator::stopPlacements() {
+    // Moved out first: stopping may run while one of them is the sequence being resumed.
+    std::vector<engine::SequenceHandle> running = std::move(placements_);
+    placements_.clear();
+    for (engine::SequenceHandle& h : running) h.stop();
+}
+
+int ProceduralLevelGenerator::runningPlacements() const {
+    return static_cast<int>(std::count_if(placements_.begin(), placements_.end(),
+                                          [](const engine::SequenceHandle& h) { return h.running(); }));
+}
+
+void ProceduralLevelGenerator::lowerRangeForHazard(const char* what) {
+    const int before = max_stickman_possible;
+    const char* tier;
+    if (before > 80) {
+        max_stickman_possible = lowered(max_stickman_possible, 2);
+        min_stickman_possible = lowered(min_stickman_possible, 1);
+        tier = "max_stickman_possible > 80";
+    } else if (before > 50) {
+        max_stickman_possible = lowered(max_stickman_possible, 3);
+        min_stickman_possible = lowered(min_stickman_possible, 1);
+        tier = "max_stickman_possible > 50";
+    } else {
+        max_stickman_possible = lowered(max_stickman_possible, 5);
+        min_stickman_possible = lowered(min_stickman_possible, 2);
+        tier = "max_stickman_possible <= 50";
+    }
+    Log::info("ProceduralLevelGenerator: {0} - {1}, SONRA: {2}", what, tier, max_stickman_possible);
+}
 
 Sequence ProceduralLevelGenerator::instantiateObstacle() {
     Log::info("ProceduralLevelGenerator: instantiateObstacle başladı!");
@@ -326,7 +400,127 @@ Sequence ProceduralLevelGenerator::instantiateObstacle() {
     }
     instantiateGb(gate, Vec3{0.06f, 1.12f, player_pos.z + sep_by_distance}, Quat::identity());
     last_used_object = gate;
+    std::vector<TemplateRef> available_objects = withoutFirst(obstacles, last_used_object);
+    Log::info("ProceduralLevelGenerator: instantiateObstacle - available_objects count: {0}",
+              available_objects.size());
     co_await engine::nextFrame();
+
+    Log::info("ProceduralLevelGenerator: instantiateObstacle - For döngüsü başlıyor - num_obstacles: {0}",
+              num_obstacles);
+    int i = 0;
+    while (i < num_obstacles) {
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - For döngüsü iterasyon {0}", i);
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - available_objects count: {0}",
+                  available_objects.size());
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - available_objects: {0}",
+                  templateNames(available_objects));
+        if (available_objects.empty()) {
+            Log::error("ProceduralLevelGenerator: Available objects listesi boş! Döngü kırılıyor.");
+            break;
+        }
+        const int drawn = engine::Random::range(0, static_cast<int>(available_objects.size()));
+        TemplateRef t = available_objects[static_cast<std::size_t>(drawn)];
+        if (!t) {
+            Log::error("ProceduralLevelGenerator: Seçilen obstacle null! Sonraki obstacle'a geçiliyor.");
+            available_objects.erase(available_objects.begin() + drawn);
+            continue;
+        }
+        last_used_object = t;
+        const std::string name = t->name();
+        const bool isEnemyArea = name == "Enemy Area";
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - Seçilen obstacle: {0}", name);
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - Koşul kontrolü: {0}", name);
+        Log::info(
+            "ProceduralLevelGenerator: instantiateObstacle - Enemy Area karşılaştırması: '{0}' == 'Enemy "
+            "Area' = {1}",
+            name, isEnemyArea);
+        if (isEnemyArea)
+            Log::info("ProceduralLevelGenerator: Enemy Area seçildi! max_stickman_possible: {0}, > 20: {1}",
+                      max_stickman_possible, max_stickman_possible > 20);
+
+        // The slot of this placement, with the layout as it is now (a rebuild may have
+        // changed it since the last pass).
+        const float z =
+            sep_by_distance * static_cast<float>(static_cast<long long>(i) + 2) + road_scale * -16.0f;
+        bool placed = true;
+        if (name == "Gate Manager") {
+            Log::info("ProceduralLevelGenerator: Gate Manager koşulu sağlandı");
+            instantiateGb(t, Vec3{0.06f, 1.12f, z}, Quat::identity());
+        } else if (name == "Obstacle Roller") {
+            Log::info(
+                "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: {0}",
+                max_stickman_possible);
+            lowerRangeForHazard("Obstacle Roller");
+            const int r = engine::Random::range(0, 2);
+            instantiateGb(t, Vec3{r == 0 ? 0.6f : -0.6f, 0.5f, z}, t->localRotation());
+        } else if (name == "Spikes Area") {
+            Log::info(
+                "ProceduralLevelGenerator: Spikes Area koşulu sağlandı - ÖNCE max_stickman_possible: {0}",
+                max_stickman_possible);
+            lowerRangeForHazard("Spikes Area");
+            const int r = engine::Random::range(0, 2);
+            instantiateGb(t, Vec3{r == 0 ? -1.0f : 1.0f, 0.0f, z}, t->localRotation());
+        } else if (isEnemyArea && max_stickman_possible > 20) {
+            Log::info("ProceduralLevelGenerator: Enemy Area koşulu sağlandı - max_stickman_possible: {0}",
+                      max_stickman_possible);
+            const Vec3 position{0, 0, z};
+            Log::info("ProceduralLevelGenerator: Enemy Area spawn ediliyor - Position: {0}", position);
+            Log::info("ProceduralLevelGenerator: instantiateEnemy çağrılıyor...");
+            instantiateEnemy(t, position, t->localRotation());
+            Log::info("ProceduralLevelGenerator: instantiateEnemy tamamlandı, is_spawned = true");
+        } else if (isEnemyArea) {
+            Log::warning(
+                "ProceduralLevelGenerator: Enemy Area bulundu ama max_stickman_possible ({0}) <= 20, spawn "
+                "edilmiyor!",
+                max_stickman_possible);
+            placed = false;
+        } else {
+            Log::info("ProceduralLevelGenerator: Hiçbir koşul sağlanmadı: {0}", name);
+            placed = false;
+        }
+
+        if (placed) {
+            ++i;
+            available_objects = withoutFirst(obstacles, last_used_object);
+            Log::info("ProceduralLevelGenerator: instantiateObstacle - Obstacle spawn edildi, i: {0}", i);
+        }
+        co_await engine::waitSeconds(0.3);
+        Log::info("ProceduralLevelGenerator: instantiateObstacle - Bekleme bitti, i: {0}", i);
+    }
+    Log::info("ProceduralLevelGenerator: instantiateObstacle - For döngüsü tamamlandı!");
+}
+
+void ProceduralLevelGenerator::instantiateEnemy(const TemplateRef& original, const Vec3& position,
+                                                const Quat& rotation) {
+    if (!original) {
+        Log::error(
+            "ProceduralLevelGenerator: instantiateEnemy - Enemy Area prefab null! İşlem iptal ediliyor.");
+        return;
+    }
+    Log::info("ProceduralLevelGenerator: instantiateEnemy başladı - Enemy: {0}, Position: {1}",
+              original->name(), position);
+    engine::World* w = world();
+    if (!w) {
+        Log::error("ProceduralLevelGenerator: instantiateEnemy - Enemy instantiate başarısız!");
+        return;
+    }
+    SceneObject& copy = w->copy(*original, position, rotation);
+    Log::info("ProceduralLevelGenerator: Enemy Area instantiate edildi: {0}", copy.name());
+    SceneObject* group = copy.childCount() >= 3 ? copy.child(2) : nullptr;
+    if (!group) {
+        Log::error("ProceduralLevelGenerator: EnemyManager child bulunamadı! Child count: {0}",
+                   copy.childCount());
+    } else if (EnemyManager* enemies = group->getComponent<EnemyManager>()) {
+        Log::info(
+            "ProceduralLevelGenerator: EnemyManager bulundu, initializeEnemyArea çağrılıyor - Min: {0}, Max: "
+            "{1}",
+            min_stickman_possible, max_stickman_possible);
+        enemies->initializeEnemyArea(min_stickman_possible, max_stickman_possible);
+    } else {
+        Log::error("ProceduralLevelGenerator: EnemyManager component bulunamadı! Child: {0}", group->name());
+    }
+    if (elements) elements->push_back(copy);
+    Log::info("ProceduralLevelGenerator: Enemy Area elements listesine eklendi");
 }
 
 }  // namespace game

@@ -70,8 +70,14 @@ public:
     engine::Sequence disableAll(ElementList elementsAtCreation);
     void resetLevel();
 
-    // Placement of the first gate pair and the obstacles along the road slots.
+    // Placement of the first gate pair and the obstacles along the road slots: not yet
+    // started; the builder starts it on itself and keeps its handle.
     engine::Sequence instantiateObstacle();
+    // Copies an enemy area and fills its group (child 2) from the stickman range.
+    void instantiateEnemy(const TemplateRef& original, const engine::Vec3& position,
+                          const engine::Quat& rotation);
+    // Placement sequences started by this builder that are still running.
+    int runningPlacements() const;
 
     bool isFromRewardedAdStart() const { return isFromRewardedAd; }
 
@@ -91,12 +97,21 @@ private:
     engine::Ref<engine::SceneObject> copyElement(const TemplateRef& original, const engine::Vec3& position,
                                                  const engine::Quat& rotation);
 
+    // Starts a placement sequence on this builder and keeps its handle.
+    void startPlacement();
+    // Stops every placement sequence still running, so that no earlier one goes on placing
+    // onto a new road or a cleared scene.
+    void stopPlacements();
+    // Lowers the stickman range for a roller or a spike area placed next.
+    void lowerRangeForHazard(const char* what);
+
     bool useJsonLevels = true;
     int currentLevelNumber = 1;
     bool isFromRewardedAd = false;
 
     engine::Ref<engine::SceneObject> road_copy_;
     engine::Ref<engine::SceneObject> finish_copy_;
+    std::vector<engine::SequenceHandle> placements_;
 };
 
 }  // namespace game

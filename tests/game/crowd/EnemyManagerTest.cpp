@@ -25,7 +25,7 @@ std::uint32_t seedForDraw(int min, int max, int want) {
 }
 
 class EnemyManagerTest : public testing_support::WorldFixture {
-protected:
+  protected:
     EnemyManagerTest() : redTemplate("Red Stickman") {
         redTemplate.root().setTag("red_stickman");
         redTemplate.root().addComponent<engine::AnimationController>();
@@ -85,8 +85,8 @@ TEST_F(EnemyManagerTest, CountFromTheDrawLowersTheBuilderRange) {
         int min, max, draw, made, minAfter, maxAfter;
     };
     // r - 10, at least 20; the range falls by the count with no floor.
-    for (const Case& c : {Case{80, 100, 95, 85, -5, 15}, Case{80, 100, 80, 70, 10, 30}, Case{5, 21, 20, 20, -15, 1},
-                          Case{5, 21, 5, 20, -15, 1}}) {
+    for (const Case& c : {Case{80, 100, 95, 85, -5, 15}, Case{80, 100, 80, 70, 10, 30},
+                          Case{5, 21, 20, 20, -15, 1}, Case{5, 21, 5, 20, -15, 1}}) {
         SCOPED_TRACE(c.draw);
         makeBuilder(c.min, c.max);
         game::EnemyManager& enemies = makeArea();
@@ -97,7 +97,8 @@ TEST_F(EnemyManagerTest, CountFromTheDrawLowersTheBuilderRange) {
         EXPECT_EQ(label->text, std::to_string(c.made));
         EXPECT_EQ(builder->min_stickman_possible, c.minAfter);
         EXPECT_EQ(builder->max_stickman_possible, c.maxAfter);
-        EXPECT_TRUE(log.contains("EnemyManager: " + std::to_string(c.made) + " enemy stickman spawn edilecek"));
+        EXPECT_TRUE(
+            log.contains("EnemyManager: " + std::to_string(c.made) + " enemy stickman spawn edilecek"));
         world.destroy(*area);
         world.destroy(builder->object());
         step();
