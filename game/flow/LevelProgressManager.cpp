@@ -1,0 +1,287 @@
+#include "game/flow/LevelProgressManager.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/Json.h"
+#include "game/flow/Saturating.h"
+#include "game/level/ProceduralLevelGenerator.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+
+// The player's progress is not thrown away with an unreadable file: it moves aside to
+// "<file>.corrupt-<date and time>" (as the preferences store does with its own file), and
+// only then does the default record take the file's place.
+void setAside(const std::string& path) {
+    engine::DateTime now = engine::DateTime::now();
+    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.year, now.month, now.day, now.hour,
+                                    now.minute, now.second);
+    std::string target = fmt::format("{}.corrupt-{}", path, stamp);
+    for (int n = 2; engine::Files::exists(target); ++n)
+        target = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+}
+
+}  // namespace
+
+// --- Creation and start-up ---------------------------------------------------------------
+
+void LevelProgressManager::onCreate() {
+    if (instance) {
+        duplicate_ = true;
+        if (engine::World* w = world()) w->destroy(object());
+        return;
+    }
+    instance = *this;
+    if (engine::World* w = world()) w->keepAcrossLoads(object());
+    progressFilePath = engine::Paths::combine(engine::Paths::persistentDirectory(), kFileName);
+    LoadProgress();
+    levelGenerator = ProceduralLevelGenerator::instance;
+}
+
+void LevelProgressManager::onStart() {
+    if (duplicate_) return;
+    if (!ValidateRequiredComponents()) {
+        Log::error("LevelProgressManager: Gerekli component'ler eksik! Script devre dışı bırakılıyor.");
+        setEnabled(false);
+        return;
+    }
+    if (levelGenerator) LoadCurrentLevel();
+}
+
+bool LevelProgressManager::ValidateRequiredComponents() {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! ValidateRequiredComponents iptal ediliyor.");
+        return false;
+    }
+    if (progressFilePath.empty()) {
+        Log::error("LevelProgressManager: Progress File Path null veya boş!");
+        return false;
+    }
+    Log::info("LevelProgressManager: Tüm gerekli component'ler mevcut!");
+    return true;
+}
+
+// --- Saving --------------------------------------------------------------------------------
+
+void LevelProgressManager::onFrame() {
+    if (duplicate_ || !autoSave) return;
+    double now = engine::Time::time();
+    if (now - lastSaveTime > autoSaveInterval) {
+        SaveProgress();
+        // A failed save moves the mark all the same, so a broken disk is retried once per
+        // interval and not every frame.
+        lastSaveTime = now;
+    }
+}
+
+void LevelProgressManager::onPause(bool paused) {
+    if (!duplicate_ && paused) SaveProgress();
+}
+
+void LevelProgressManager::onFocus(bool focused) {
+    if (!duplicate_ && !focused) SaveProgress();
+}
+
+void LevelProgressManager::onQuit() {
+    if (!duplicate_) SaveProgress();
+}
+
+void LevelProgressManager::LoadProgress() {
+    if (progressFilePath.empty()) {
+        Log::error("LevelProgressManager: Progress File Path null veya boş! LoadProgress iptal ediliyor.");
+        return;
+    }
+    if (!engine::Files::exists(progressFilePath)) {
+        CreateDefaultProgress();
+        return;
+    }
+    engine::Result<std::string> text = engine::Files::readText(progressFilePath);
+    std::string failure = text.error;
+    if (text) {
+        engine::Result<std::optional<LevelProgress>> read = engine::Json::read<LevelProgress>(text.value);
+        if (!read) {
+            failure = read.error;
+        } else if (!read.value) {
+            failure = "the file holds no progress record";
+        } else {
+            progress = std::make_shared<LevelProgress>(*read.value);
+            Log::info("Level progress yüklendi: Level {0}", progress->currentLevel);
+            return;
+        }
+    }
+    Log::error("Progress yüklenirken hata: {0}", failure);
+    setAside(progressFilePath);
+    CreateDefaultProgress();
+}
+
+void LevelProgressManager::CreateDefaultProgress() {
+    progress = std::make_shared<LevelProgress>();
+    progress->lastPlayed = engine::DateTime::now();
+    SaveProgress();
+}
+
+void LevelProgressManager::SaveProgress() {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! SaveProgress iptal ediliyor.");
+        return;
+    }
+    if (progressFilePath.empty()) {
+        Log::error("LevelProgressManager: Progress File Path null veya boş! SaveProgress iptal ediliyor.");
+        return;
+    }
+    progress->lastPlayed = engine::DateTime::now();
+    engine::Result<std::string> text = engine::Json::write(*progress, engine::JsonStyle::Pretty);
+    engine::Status written =
+        text ? engine::Files::writeText(progressFilePath, text.value) : engine::Status::failure(text.error);
+    if (!written) {
+        Log::error("Progress kaydedilirken hata: {0}", written.error);
+        return;
+    }
+    Log::info("Level progress kaydedildi: Level {0}", progress->currentLevel);
+}
+
+// --- Level changes -------------------------------------------------------------------------
+
+// The one place that asks the builder for a level. The builder's LoadLevel(int) has not landed
+// yet: once it has, this becomes `levelGenerator->LoadLevel(levelNumber);`. Callers have
+// already checked that the builder is live.
+void LevelProgressManager::requestLevelLoad(int /*levelNumber*/) {}
+
+void LevelProgressManager::LoadCurrentLevel() {
+    if (!levelGenerator) {
+        Log::warning("LevelProgressManager: Level Generator null! LoadCurrentLevel iptal ediliyor.");
+        return;
+    }
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! LoadCurrentLevel iptal ediliyor.");
+        return;
+    }
+    requestLevelLoad(progress->currentLevel);
+    Log::info("Kullanıcı level {0}'den devam ediyor", progress->currentLevel);
+}
+
+void LevelProgressManager::CompleteLevel() {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! CompleteLevel iptal ediliyor.");
+        return;
+    }
+    progress->currentLevel = saturatingAdd(progress->currentLevel, 1);
+    if (progress->currentLevel > progress->highestLevelReached)
+        progress->highestLevelReached = progress->currentLevel;
+    SaveProgress();
+    if (levelGenerator)
+        requestLevelLoad(progress->currentLevel);
+    else
+        Log::warning("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor.");
+    Log::info("Level {0} tamamlandı! Şimdi level {1}'deyiz.", saturatingAdd(progress->currentLevel, -1),
+              progress->currentLevel);
+}
+
+void LevelProgressManager::FailLevel() {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! FailLevel iptal ediliyor.");
+        return;
+    }
+    progress->gamesPlayed = saturatingAdd(progress->gamesPlayed, 1);
+    SaveProgress();
+    if (levelGenerator)
+        requestLevelLoad(progress->currentLevel);
+    else
+        Log::warning("LevelProgressManager: Level Generator null! Level tekrar yüklenemiyor.");
+    Log::info("Level {0} başarısız! Tekrar deneniyor.", progress->currentLevel);
+}
+
+void LevelProgressManager::GoToLevel(int levelNumber) {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! GoToLevel iptal ediliyor.");
+        return;
+    }
+    if (levelNumber < 1) {
+        Log::warning("LevelProgressManager: Geçersiz level numarası! Level numarası 0'dan büyük olmalı.");
+        return;
+    }
+    progress->currentLevel = levelNumber;
+    if (levelNumber > progress->highestLevelReached) progress->highestLevelReached = levelNumber;
+    SaveProgress();
+    if (levelGenerator)
+        requestLevelLoad(levelNumber);
+    else
+        Log::warning("LevelProgressManager: Level Generator null! Level yüklenemiyor.");
+    Log::info("Level {0}'e gidildi.", levelNumber);
+}
+
+void LevelProgressManager::ResetProgress() {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! ResetProgress iptal ediliyor.");
+        return;
+    }
+    LevelProgress& p = *progress;
+    p.currentLevel = 1;
+    p.highestLevelReached = 1;
+    p.lastPlayed = engine::DateTime::now();
+    p.totalPlayTime = p.totalStickmanLost = p.totalStickmanGained = p.gamesPlayed = p.gamesWon = 0;
+    SaveProgress();
+    if (levelGenerator)
+        requestLevelLoad(1);
+    else
+        Log::warning("LevelProgressManager: Level Generator null! Level 1 yüklenemiyor.");
+    Log::info("Progress sıfırlandı! Level 1'den başlıyoruz.");
+}
+
+// --- Statistics ----------------------------------------------------------------------------
+
+void LevelProgressManager::UpdateGameStats(int stickmanLost, int stickmanGained, bool levelWon) {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! UpdateGameStats iptal ediliyor.");
+        return;
+    }
+    LevelProgress& p = *progress;
+    p.totalStickmanLost = saturatingAdd(p.totalStickmanLost, stickmanLost);
+    p.totalStickmanGained = saturatingAdd(p.totalStickmanGained, stickmanGained);
+    p.gamesPlayed = saturatingAdd(p.gamesPlayed, 1);
+    if (levelWon) p.gamesWon = saturatingAdd(p.gamesWon, 1);
+    SaveProgress();
+}
+
+void LevelProgressManager::UpdatePlayTime(int seconds) {
+    if (!progress) {
+        Log::error("LevelProgressManager: Progress null! UpdatePlayTime iptal ediliyor.");
+        return;
+    }
+    progress->totalPlayTime = saturatingAdd(progress->totalPlayTime, seconds);
+    SaveProgress();
+}
+
+// --- Queries and developer commands ----------------------------------------------------------
+
+int LevelProgressManager::GetCurrentLevel() const {
+    return progress ? progress->currentLevel : 1;
+}
+
+int LevelProgressManager::GetHighestLevelReached() const {
+    return progress ? progress->highestLevelReached : 1;
+}
+
+std::vector<engine::DevCommand> LevelProgressManager::devCommands() {
+    return {{"Save Progress", [this] { SaveProgressManual(); }},
+            {"Load Progress", [this] { LoadProgressManual(); }},
+            {"Reset Progress", [this] { ResetProgressManual(); }},
+            {"Go To Level 1", [this] { GoToLevel1(); }},
+            {"Go To Level 100", [this] { GoToLevel100(); }},
+            {"Go To Level 500", [this] { GoToLevel500(); }},
+            {"Go To Level 1000", [this] { GoToLevel1000(); }}};
+}
+
+}  // namespace game

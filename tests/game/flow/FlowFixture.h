@@ -1,0 +1,58 @@
+// Fixture of the game-flow tests: a world stepped at a fixed frame time, with the persistent
+// data directory and the preferences store in a fresh temporary directory.
+#pragma once
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/TempDir.h"
+#include "game/flow/LevelProgressManager.h"
+#include "game/level/ProceduralLevelGenerator.h"
+#include "support/WorldFixture.h"
+
+namespace flow_test {
+
+class FlowTest : public testing_support::WorldFixture {
+  protected:
+    FlowTest() {
+        engine::Paths::setPersistentDirectory(dir.path());
+        engine::Preferences::open(dir.path());
+    }
+    ~FlowTest() override {
+        engine::Files::setBeforeRenameHook({});
+        engine::Paths::setPersistentDirectory("");
+    }
+
+    std::string progressPath() const { return dir / game::LevelProgressManager::kFileName; }
+
+    // A keeper on its own object; its creation step (file load) runs here, its start at the
+    // next step.
+    game::LevelProgressManager& makeKeeper(const char* name = "Progress") {
+        return world.createObject(name).addComponent<game::LevelProgressManager>();
+    }
+
+    // A builder that only holds the stickman range: without its scene references it switches
+    // itself off at start and builds nothing.
+    game::ProceduralLevelGenerator& makeBuilder(int maxStickman) {
+        auto& b = world.createObject("GameManager").addComponent<game::ProceduralLevelGenerator>();
+        b.max_stickman_possible = maxStickman;
+        return b;
+    }
+
+    // Ends the object's life as a scene load or a restart would.
+    void destroyNow(engine::SceneObject& o) {
+        world.destroy(o);
+        step();
+    }
+
+    int saveLines(int level) const {
+        return log.count("Level progress kaydedildi: Level " + std::to_string(level));
+    }
+    int allSaveLines() const { return log.countContaining("Level progress kaydedildi: Level "); }
+
+    testing_support::TempDir dir;
+};
+
+}  // namespace flow_test

@@ -1,0 +1,302 @@
+#include "game/flow/LevelProgressManager.h"
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "FlowFixture.h"
+#include "engine/core/Time.h"
+#include "engine/io/Json.h"
+
+using engine::Files;
+using engine::LogLevel;
+using game::LevelProgress;
+using game::LevelProgressManager;
+
+namespace {
+
+class ProgressTest : public flow_test::FlowTest {
+  protected:
+    LevelProgress fileRecord() {
+        engine::Result<std::string> text = Files::readText(progressPath());
+        EXPECT_TRUE(text) << text.error;
+        engine::Result<std::optional<LevelProgress>> r = engine::Json::read<LevelProgress>(text.value);
+        EXPECT_TRUE(r && r.value) << r.error;
+        return r && r.value ? *r.value : LevelProgress{};
+    }
+    void writeFile(const std::string& text) { ASSERT_TRUE(Files::writeText(progressPath(), text)); }
+};
+
+TEST_F(ProgressTest, FirstRunWritesTheDefaultRecordAtOnceInFieldOrder) {
+    LevelProgressManager& k = makeKeeper();
+    EXPECT_EQ(LevelProgressManager::instance.get(), &k);
+    ASSERT_TRUE(Files::exists(progressPath()));
+    EXPECT_EQ(saveLines(1), 1);
+    EXPECT_EQ(log.countContaining("Level progress yüklendi"), 0);
+
+    std::string text = Files::readText(progressPath()).value;
+    const char* members[] = {"currentLevel",      "highestLevelReached", "lastPlayed",  "totalPlayTime",
+                             "totalStickmanLost", "totalStickmanGained", "gamesPlayed", "gamesWon"};
+    std::size_t at = 0;
+    for (const char* m : members) {
+        std::size_t found = text.find(std::string("\n    \"") + m + "\": ");
+        ASSERT_NE(found, std::string::npos) << m;
+        EXPECT_GT(found, at) << m;
+        at = found;
+    }
+    LevelProgress p = fileRecord();
+    EXPECT_EQ(p.currentLevel, 1);
+    EXPECT_EQ(p.highestLevelReached, 1);
+    EXPECT_NE(p.lastPlayed, engine::DateTime{});
+
+    step();
+    EXPECT_TRUE(log.contains("LevelProgressManager: Tüm gerekli component'ler mevcut!"));
+    EXPECT_TRUE(k.enabled());
+}
+
+TEST_F(ProgressTest, RecordSurvivesARestart) {
+    {
+        LevelProgressManager& k = makeKeeper();
+        k.GoToLevel(7);
+        k.UpdateGameStats(3, 5, true);
+        k.UpdateGameStats(2, 0, false);
+        k.UpdatePlayTime(41);
+        destroyNow(k.object());
+    }
+    EXPECT_FALSE(LevelProgressManager::instance);
+    log.clear();
+    LevelProgressManager& k = makeKeeper();
+    EXPECT_TRUE(log.contains("Level progress yüklendi: Level 7"));
+    EXPECT_EQ(allSaveLines(), 0);
+    const LevelProgress& p = *k.GetProgress();
+    EXPECT_EQ(p.currentLevel, 7);
+    EXPECT_EQ(p.highestLevelReached, 7);
+    EXPECT_EQ(p.totalPlayTime, 41);
+    EXPECT_EQ(p.totalStickmanLost, 5);
+    EXPECT_EQ(p.totalStickmanGained, 5);
+    EXPECT_EQ(p.gamesPlayed, 2);
+    EXPECT_EQ(p.gamesWon, 1);
+}
+
+TEST_F(ProgressTest, UnreadableFileIsSetAsideAndReplacedByTheDefault) {
+    const char* cases[] = {"{\"currentLevel\": 9,",
+                           "",
+                           "  \n",
+                           "null",
+                           "[3]",
+                           "{\"currentLevel\": \"nine\"}",
+                           "{\"currentLevel\": 99999999999}",
+                           "{\"lastPlayed\": \"yesterday\"}"};
+    for (const char* content : cases) {
+        SCOPED_TRACE(content);
+        writeFile(content);
+        log.clear();
+        LevelProgressManager& k = makeKeeper();
+        std::vector<std::string> errors = log.texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Progress yüklenirken hata: ", 0), 0u) << errors[0];
+        EXPECT_GT(errors[0].size(), std::string("Progress yüklenirken hata: ").size());
+        EXPECT_EQ(k.GetCurrentLevel(), 1);
+        EXPECT_EQ(fileRecord().currentLevel, 1);
+        EXPECT_EQ(saveLines(1), 1);
+
+        // The player's old file is kept beside the new one.
+        std::vector<std::string> names = dir.entries();
+        std::string aside;
+        for (const std::string& n : names)
+            if (n.rfind("levelProgress.json.corrupt-", 0) == 0) aside = n;
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(Files::readText(dir / aside).value, content);
+        std::filesystem::remove(dir / aside);
+        destroyNow(k.object());
+    }
+}
+
+TEST_F(ProgressTest, ParsedValuesAreUsedUnchecked) {
+    writeFile("{\"currentLevel\": 0, \"gamesWon\": 4, \"extra\": true}");
+    LevelProgressManager& k = makeKeeper();
+    EXPECT_TRUE(log.contains("Level progress yüklendi: Level 0"));
+    EXPECT_EQ(k.GetCurrentLevel(), 0);
+    EXPECT_EQ(k.GetHighestLevelReached(), 1);
+    EXPECT_EQ(k.GetProgress()->gamesWon, 4);
+}
+
+TEST_F(ProgressTest, PeriodicSaveOnceTheIntervalIsExceeded) {
+    makeKeeper();
+    log.clear();
+    step(1499);  // 29.98 s
+    EXPECT_EQ(allSaveLines(), 0);
+    step(3);  // 30.04 s
+    EXPECT_EQ(allSaveLines(), 1);
+    step(1496);  // 59.96 s
+    EXPECT_EQ(allSaveLines(), 1);
+    step(7);  // 60.10 s
+    EXPECT_EQ(allSaveLines(), 2);
+
+    // The game clock stands still at time scale 0.
+    engine::Time::setTimeScale(0);
+    step(3000);
+    EXPECT_EQ(allSaveLines(), 2);
+}
+
+TEST_F(ProgressTest, ApplicationEventsSaveWhenLeavingOnly) {
+    LevelProgressManager& k = makeKeeper();
+    k.autoSave = false;
+    struct Case {
+        const char* name;
+        void (*raise)(engine::World&);
+        int saves;
+    };
+    const Case cases[] = {
+        {"paused", [](engine::World& w) { w.raisePause(true); }, 1},
+        {"resumed", [](engine::World& w) { w.raisePause(false); }, 0},
+        {"focus lost", [](engine::World& w) { w.raiseFocus(false); }, 1},
+        {"focus gained", [](engine::World& w) { w.raiseFocus(true); }, 0},
+        {"quit", [](engine::World& w) { w.raiseQuit(); }, 1},
+    };
+    step(2000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.raise(world);
+        EXPECT_EQ(saveLines(1), c.saves);
+    }
+    // autoSave off: 40 s of play brought no periodic save.
+    log.clear();
+    step(2000);
+    EXPECT_EQ(allSaveLines(), 0);
+}
+
+TEST_F(ProgressTest, WinAndJumpMoveTheLevels) {
+    LevelProgressManager& k = makeKeeper();
+    std::shared_ptr<LevelProgress> p = k.GetProgress();
+    struct Case {
+        int current, highest, wantCurrent, wantHighest;
+    };
+    for (Case c : {Case{5, 5, 6, 6}, Case{3, 7, 4, 7}, Case{INT_MAX, INT_MAX, INT_MAX, INT_MAX}}) {
+        SCOPED_TRACE(c.current);
+        p->currentLevel = c.current;
+        p->highestLevelReached = c.highest;
+        log.clear();
+        k.CompleteLevel();
+        EXPECT_EQ(k.GetCurrentLevel(), c.wantCurrent);
+        EXPECT_EQ(k.GetHighestLevelReached(), c.wantHighest);
+        EXPECT_EQ(fileRecord().currentLevel, c.wantCurrent);
+        EXPECT_EQ(saveLines(c.wantCurrent), 1);
+        EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor."));
+        EXPECT_TRUE(log.contains(engine::Log::format("Level {0} tamamlandı! Şimdi level {1}'deyiz.",
+                                                     c.wantCurrent - 1, c.wantCurrent)));
+    }
+
+    for (int bad : {0, -4, INT_MIN}) {
+        log.clear();
+        k.GoToLevel(bad);
+        EXPECT_TRUE(log.contains(
+            "LevelProgressManager: Geçersiz level numarası! Level numarası 0'dan büyük olmalı."));
+        EXPECT_EQ(allSaveLines(), 0);
+        EXPECT_EQ(k.GetCurrentLevel(), INT_MAX);
+    }
+    p->highestLevelReached = 12;
+    log.clear();
+    k.GoToLevel(1000);
+    EXPECT_EQ(k.GetCurrentLevel(), 1000);
+    EXPECT_EQ(k.GetHighestLevelReached(), 1000);
+    EXPECT_EQ(fileRecord().currentLevel, 1000);
+    EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Level yüklenemiyor."));
+    EXPECT_TRUE(log.contains("Level 1000'e gidildi."));
+}
+
+TEST_F(ProgressTest, FailAndResetWorkOnTheSameRecord) {
+    LevelProgressManager& k = makeKeeper();
+    std::shared_ptr<LevelProgress> handedOut = k.GetProgress();
+    k.GoToLevel(4);
+    k.UpdateGameStats(INT_MAX, -3, true);
+    k.UpdateGameStats(1, INT_MIN, true);
+    k.UpdatePlayTime(90);
+    EXPECT_EQ(handedOut->totalStickmanLost, INT_MAX);
+    EXPECT_EQ(handedOut->totalStickmanGained, INT_MIN);
+
+    log.clear();
+    k.FailLevel();
+    EXPECT_EQ(handedOut->gamesPlayed, 3);
+    EXPECT_EQ(handedOut->currentLevel, 4);
+    EXPECT_EQ(saveLines(4), 1);
+    EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Level tekrar yüklenemiyor."));
+    EXPECT_TRUE(log.contains("Level 4 başarısız! Tekrar deneniyor."));
+
+    log.clear();
+    k.ResetProgress();
+    EXPECT_EQ(k.GetProgress(), handedOut);
+    const LevelProgress& p = *handedOut;
+    EXPECT_EQ(std::vector<int>({p.currentLevel, p.highestLevelReached, p.totalPlayTime, p.totalStickmanLost,
+                                p.totalStickmanGained, p.gamesPlayed, p.gamesWon}),
+              std::vector<int>({1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fileRecord().gamesPlayed, 0);
+    EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Level 1 yüklenemiyor."));
+    EXPECT_TRUE(log.contains("Progress sıfırlandı! Level 1'den başlıyoruz."));
+
+    // A reload hands out a new record; the old holder keeps a detached one.
+    k.GoToLevel(9);
+    k.LoadProgressManual();
+    EXPECT_NE(k.GetProgress(), handedOut);
+    EXPECT_EQ(k.GetCurrentLevel(), 9);
+}
+
+TEST_F(ProgressTest, FailedWriteKeepsTheChangesForTheNextSave) {
+    LevelProgressManager& k = makeKeeper();
+    Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
+    log.clear();
+    k.GoToLevel(3);
+    std::vector<std::string> errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Progress kaydedilirken hata: ", 0), 0u) << errors[0];
+    EXPECT_EQ(allSaveLines(), 0);
+    EXPECT_EQ(fileRecord().currentLevel, 1);
+
+    Files::setBeforeRenameHook({});
+    k.SaveProgressManual();
+    EXPECT_EQ(fileRecord().currentLevel, 3);
+}
+
+TEST_F(ProgressTest, BuilderIsTakenOnceAtCreation) {
+    game::ProceduralLevelGenerator& builder = makeBuilder(100);
+    LevelProgressManager& k = makeKeeper();
+    step();
+    EXPECT_TRUE(log.contains("Kullanıcı level 1'den devam ediyor"));
+    log.clear();
+    k.CompleteLevel();
+    EXPECT_EQ(log.countContaining("Level Generator null"), 0);
+
+    // The level scene goes: the keeper's builder reads as missing from then on.
+    destroyNow(builder.object());
+    makeBuilder(100);
+    log.clear();
+    k.CompleteLevel();
+    EXPECT_EQ(saveLines(3), 1);
+    EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor."));
+    k.LoadCurrentLevel();
+    EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! LoadCurrentLevel iptal ediliyor."));
+}
+
+TEST_F(ProgressTest, SurvivesSceneLoadsAndALaterKeeperRemovesItself) {
+    world.registerScene({"Level", "Assets/Scenes/Level.unity", [](engine::ObjectStore& s) {
+                             s.createObject("LevelProgressManager").addComponent<LevelProgressManager>();
+                         }});
+    world.loadSceneNow("Level");
+    LevelProgressManager* first = LevelProgressManager::instance.get();
+    ASSERT_NE(first, nullptr);
+    step();
+    first->GoToLevel(5);
+    log.clear();
+    world.loadSceneNow("Level");
+    step(2);
+    EXPECT_EQ(LevelProgressManager::instance.get(), first);
+    EXPECT_EQ(world.findComponents<LevelProgressManager>().size(), 1u);
+    EXPECT_EQ(first->GetCurrentLevel(), 5);
+    // The duplicate read no file, saved nothing and ran no start-up check.
+    EXPECT_TRUE(log.texts().empty()) << log.texts().front();
+    world.raiseQuit();
+    EXPECT_EQ(saveLines(5), 1);
+}
+
+}  // namespace
