@@ -224,12 +224,15 @@ void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closeRequested_ = true;
                     break;
+                // Only changes count: the window starts focused, and SDL's first "gained"
+                // would otherwise make a windowed run's log differ from a headless one's.
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    world.raiseFocus(true);
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    if (focused != focused_) world.raiseFocus(focused);
+                    focused_ = focused;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    world.raiseFocus(false);
-                    break;
+                }
                 case SDL_WINDOWEVENT_MINIMIZED:
                     if (!minimised_) {
                         world.raisePause(true);

@@ -99,6 +99,7 @@ class Frontend {
     bool vsync_ = false;
     bool closeRequested_ = false;
     bool minimised_ = false;
+    bool focused_ = true;
     int width_ = 0, height_ = 0;
     // Frame pixels per window coordinate (above 1 on high-density displays).
     float pointScale_ = 1;

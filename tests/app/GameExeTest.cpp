@@ -48,9 +48,20 @@ class GameExeTest : public ::testing::Test {
     fs::path dir;
 };
 
-TEST_F(GameExeTest, HeadlessRunWritesScreenshotOfTheFirstScene) {
+TEST_F(GameExeTest, HeadlessRunWritesScreenshot) {
+    // The game's first scene runs and gives a frame of the asked size.
+    fs::path first = dir / "first.png";
+    ASSERT_EQ(run("--headless --frames 5 --size 240x400 --seed 7 --screenshot \"" + first.string() + "\""), 0)
+        << output();
+    SDL_Surface* firstImage = IMG_Load(first.string().c_str());
+    ASSERT_NE(firstImage, nullptr) << IMG_GetError();
+    EXPECT_EQ(firstImage->w, 240);
+    EXPECT_EQ(firstImage->h, 400);
+    SDL_FreeSurface(firstImage);
+
     fs::path png = dir / "shot.png";
-    ASSERT_EQ(run("--headless --frames 5 --size 240x400 --seed 7 --screenshot \"" + png.string() + "\""), 0)
+    ASSERT_EQ(run("--scene Test --headless --frames 5 --size 240x400 --screenshot \"" + png.string() + "\""),
+              0)
         << output();
     SDL_Surface* image = IMG_Load(png.string().c_str());
     ASSERT_NE(image, nullptr) << IMG_GetError();
@@ -64,11 +75,11 @@ TEST_F(GameExeTest, HeadlessRunWritesScreenshotOfTheFirstScene) {
 TEST_F(GameExeTest, ScriptedClickAndDeveloperCommandReachTheScene) {
     fs::path log = dir / "log.txt";
     // The test scene's button sits at 15% of the height, centred: (120, 340) of 240 x 400.
-    ASSERT_EQ(
-        run("--headless --frames 4 --size 240x400 --drag 120,340@2 --command \"TestButtonCounter/Click\" "
-            "--command \"TestButtonCounter/Nothing\" --log-file \"" +
-            log.string() + "\""),
-        0)
+    ASSERT_EQ(run("--scene Test --headless --frames 4 --size 240x400 --drag 120,340@2 --command "
+                  "\"TestButtonCounter/Click\" "
+                  "--command \"TestButtonCounter/Nothing\" --log-file \"" +
+                  log.string() + "\""),
+              0)
         << output();
     std::ifstream in(log);
     std::stringstream text;
@@ -78,6 +89,29 @@ TEST_F(GameExeTest, ScriptedClickAndDeveloperCommandReachTheScene) {
     EXPECT_NE(text.str().find("Frontend: no developer command \"TestButtonCounter/Nothing\""),
               std::string::npos)
         << text.str();
+}
+
+// The windowed loop, on SDL's dummy display: same frames, same input, same log.
+TEST_F(GameExeTest, WindowedRunLogsWhatAHeadlessRunLogs) {
+    auto logOf = [&](const std::string& mode, const std::string& name) {
+        fs::path log = dir / name;
+        std::string args =
+            mode +
+            " --scene Test --frames 8 --size 240x400 --seed 3 --drag 120,340@2 --drag 100,100:20,30@3+4 "
+            "--log-file \"" +
+            log.string() + "\"";
+        EXPECT_EQ(run(args), 0) << output();
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string headless = logOf("--headless", "headless.txt");
+    EXPECT_NE(headless.find("TestScene: button clicked 1"), std::string::npos);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string windowed = logOf("", "windowed.txt");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(windowed, headless);
 }
 
 TEST_F(GameExeTest, CommandLineErrorsAndHelp) {

@@ -232,6 +232,8 @@ TEST_F(InputMappingTest, WindowEventsRaiseApplicationEvents) {
         e.window.event = event;
         return e;
     };
+    // The window starts focused: a first "gained" changes nothing.
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
     send(window(SDL_WINDOWEVENT_FOCUS_LOST));
     send(window(SDL_WINDOWEVENT_MINIMIZED));
     EXPECT_TRUE(fe.minimised());
