@@ -1,11 +1,17 @@
 #include "content/Content.h"
 
+#include "content/LevelScene.h"
+#include "content/LevelTemplates.h"
 #include "content/TestScene.h"
 
 namespace content {
 
-void registerContent(engine::World& world) { registerTestScene(world); }
+void registerContent(engine::World& world) {
+    registerLevelTemplates();
+    registerLevelScene(world);
+    registerTestScene(world);
+}
 
-const char* firstSceneName() { return kTestSceneName; }
+const char* firstSceneName() { return kLevelSceneName; }
 
 }  // namespace content

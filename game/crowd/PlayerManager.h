@@ -83,6 +83,9 @@ private:
     bool pointerGroundPoint(engine::Vec3& point) const;
     void formatStickman();
     void finishLevel();
+    // The builder's canvas with one panel, then its clear-all on this component; false when
+    // there is no builder.
+    bool showEndOfLevel(const char* canvasLine, void (PlayerManager::*showPanel)());
     void ShowWinPanel();
     void ShowLosePanel();
     engine::Sequence exitApplication();

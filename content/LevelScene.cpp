@@ -1,0 +1,85 @@
+// Scene order matters: "GameManager" is created first, so every component that reads the
+// builder's instance at its creation finds it. No player object is placed here: the builder
+// copies it at its start position.
+//
+//   GameManager     ProceduralLevelGenerator, StickmanSpawner, BloodSpawner
+//   Main Camera     tag "MainCamera"; Camera, FollowCamera
+//   Canvas          Canvas (end of level; hidden by every build)
+//   Scenery         Shape ground quad (grass) under the road
+#include "content/LevelScene.h"
+
+#include "content/LevelTemplates.h"
+#include "engine/io/Resources.h"
+#include "engine/physics/ContactService.h"
+#include "engine/present/Camera.h"
+#include "engine/present/FollowCamera.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/Canvas.h"
+#include "game/crowd/Blood.h"
+#include "game/crowd/BloodSpawner.h"
+#include "game/crowd/PlayerStickmanManager.h"
+#include "game/crowd/StickmanSpawner.h"
+#include "game/level/ProceduralLevelGenerator.h"
+
+namespace content {
+
+using engine::Resources;
+using engine::Vec3;
+
+namespace {
+
+template <class T>
+engine::Ref<T> componentOf(const char* path) {
+    engine::Ref<engine::SceneObject> root = Resources::load(path);
+    return root ? engine::Ref<T>(root->getComponent<T>()) : engine::Ref<T>();
+}
+
+void buildLevel(engine::World& world, engine::ObjectStore& store) {
+    auto& contacts = world.service<engine::ContactService>();
+    contacts.setLayersCollide(kCrowdStickmanLayer, kCrowdStickmanLayer, false);
+    contacts.setLayersCollide(kRedStickmanLayer, kRedStickmanLayer, false);
+
+    engine::SceneObject& gm = store.createObject("GameManager");
+    auto& builder = gm.addComponent<game::ProceduralLevelGenerator>();
+    auto& stickmen = gm.addComponent<game::StickmanSpawner>();
+    auto& blood = gm.addComponent<game::BloodSpawner>();
+
+    engine::SceneObject& cameraObject = store.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.setLocalPosition(Vec3{0, 5, -21});
+    cameraObject.setLocalRotation(engine::Quat::euler(25, 0, 0));
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    camera.fieldOfView = 55;
+    auto& follow = cameraObject.addComponent<engine::FollowCamera>();
+    follow.offset = Vec3{0, 4.2f, -5.2f};
+
+    engine::SceneObject& canvasObject = store.createObject("Canvas");
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    canvas.sortOrder = 10;
+
+    engine::SceneObject& scenery = store.createObject("Scenery");
+    scenery.setLocalPosition(Vec3{0, -0.02f, 0});
+    auto& grass = scenery.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad,
+                                                      engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{40, 0, 240});
+    grass.drawLayer = -3;
+
+    builder.player = Resources::load(kPlayerPath);
+    builder.finish_line = Resources::load(kFinishLinePath);
+    builder.road = Resources::load(kRoadPath);
+    builder.gate = Resources::load(kGatePairPath);
+    // Left empty: the builder fills it from the resources at its start.
+    builder.obstacles.emplace();
+    builder.follow_camera = follow;
+    builder.canvas = canvas;
+    stickmen.player_stickman = componentOf<game::PlayerStickmanManager>(kStickmanPath);
+    blood.blood_red_blue = componentOf<game::Blood>(kBloodRedBluePath);
+    blood.blood_blue = componentOf<game::Blood>(kBloodBluePath);
+}
+
+}  // namespace
+
+void registerLevelScene(engine::World& world) {
+    world.registerScene({kLevelSceneName, "Scenes/Level", [&world](engine::ObjectStore& store) { buildLevel(world, store); }});
+}
+
+}  // namespace content

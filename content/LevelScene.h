@@ -1,0 +1,13 @@
+// The level scene "Level": the level object with the builder and the two pools, the main
+// camera that follows the crowd, and the end-of-level canvas. The builder makes the rest.
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace content {
+
+inline constexpr const char* kLevelSceneName = "Level";
+
+void registerLevelScene(engine::World& world);
+
+}  // namespace content

@@ -1,0 +1,48 @@
+// Crowd stickman: a body of its own (so its contacts stay its own and never reach the crowd
+// root), a small trigger, the "run" animation and a blue stick figure. Its layer ignores other
+// crowd stickmen; its tag is none of those the contacts test.
+//
+//   Player Stickman      tag "Stickman", layer 8; PlayerStickmanManager, Body,
+//                        SphereCollider trigger, AnimationController, Shape stick figure
+//     Red Blue Blood FX  ParticleEffect (referenced, never played)
+//     Blue Blood FX      ParticleEffect (referenced, never played)
+#include "content/LevelTemplates.h"
+#include "engine/io/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/present/AnimationController.h"
+#include "engine/present/ParticleEffect.h"
+#include "engine/render/Shape.h"
+#include "game/crowd/PlayerStickmanManager.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Vec3;
+
+void addStickmanTemplate() {
+    engine::Template& t = engine::Resources::add(kStickmanPath, "Player Stickman");
+    engine::SceneObject& root = t.root();
+    root.setTag("Stickman");
+    root.setLayer(kCrowdStickmanLayer);
+    auto& manager = root.addComponent<game::PlayerStickmanManager>();
+    root.addComponent<engine::Body>();
+    auto& collider = root.addComponent<engine::SphereCollider>();
+    collider.trigger = true;
+    collider.radius = 0.08f;
+    collider.center = Vec3{0, 0.2f, 0};
+    root.addComponent<engine::AnimationController>();
+    root.addComponent<engine::Shape>(engine::ShapeKind::StickFigure, Color{0.12f, 0.45f, 0.95f, 1},
+                                     Vec3{0.2f, 0.42f, 0.2f});
+
+    auto effect = [&](const char* name, Color color) -> engine::ParticleEffect& {
+        engine::SceneObject& o = t.createObject(name, &root);
+        auto& fx = o.addComponent<engine::ParticleEffect>();
+        fx.playOnEnable = false;
+        fx.color = color;
+        return fx;
+    };
+    manager.red_and_blue_blood = effect("Red Blue Blood FX", Color{0.7f, 0.1f, 0.5f, 1});
+    manager.single_blue_blood = effect("Blue Blood FX", Color{0.15f, 0.3f, 0.9f, 1});
+}
+
+}  // namespace content
