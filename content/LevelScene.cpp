@@ -5,7 +5,7 @@
 //   GameManager     ProceduralLevelGenerator, StickmanSpawner, BloodSpawner
 //   Main Camera     tag "MainCamera"; Camera, FollowCamera
 //   Canvas          Canvas (end of level; hidden by every build)
-//   Scenery         Shape ground quad (grass) under the road
+//   Scenery         grass tiles (Shape ground quads) under the road
 #include "content/LevelScene.h"
 
 #include "content/LevelTemplates.h"
@@ -51,17 +51,24 @@ void buildLevel(engine::World& world, engine::ObjectStore& store) {
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.fieldOfView = 55;
     auto& follow = cameraObject.addComponent<engine::FollowCamera>();
-    follow.offset = Vec3{0, 4.2f, -5.2f};
+    follow.offset = Vec3{0, 3.2f, -6.5f};
 
     engine::SceneObject& canvasObject = store.createObject("Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
     canvas.sortOrder = 10;
 
+    // Grass in tiles: a single huge quad reaching far behind the camera projects badly.
     engine::SceneObject& scenery = store.createObject("Scenery");
     scenery.setLocalPosition(Vec3{0, -0.02f, 0});
-    auto& grass = scenery.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad,
-                                                      engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{40, 0, 240});
-    grass.drawLayer = -3;
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            engine::SceneObject& tile = store.createObject("Grass", &scenery);
+            tile.setLocalPosition(Vec3{-15.0f + 10.0f * static_cast<float>(col), 0, -60.0f + 20.0f * static_cast<float>(row)});
+            auto& grass = tile.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad,
+                                                           engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{10, 0, 20});
+            grass.drawLayer = -3;
+        }
+    }
 
     builder.player = Resources::load(kPlayerPath);
     builder.finish_line = Resources::load(kFinishLinePath);

@@ -40,7 +40,7 @@ void addPlayerTemplate() {
     engine::SceneObject& counter = t.createObject("Counter", &root);
     counter.setLocalPosition(Vec3{0, 1.0f, 0});
     auto& label = counter.addComponent<engine::WorldTextLabel>();
-    label.size = 0.35f;
+    label.size = 0.25f;
     label.text = "0";
 
     crowd.player_stickman_counter = label;
