@@ -17,9 +17,10 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Pointer coordinates: finite and within a generous distance of any window.
 bool parseFloat(std::string_view text, float& out) {
     if (!parseNumber(text, out)) return false;
-    return std::isfinite(out);
+    return std::fabs(out) <= 100000.0f;
 }
 
 bool parsePoint(std::string_view text, float& x, float& y) {

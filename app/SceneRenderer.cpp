@@ -25,6 +25,8 @@ const Vec3 kLight = Vec3{0.35f, 0.85f, -0.4f}.normalized();
 constexpr float kAmbient = 0.6f;
 constexpr int kCylinderSides = 14;
 constexpr int kDiskSides = 10;
+// Screen coordinates beyond this many pixels are bad data, not geometry.
+constexpr float kMaxCoordinate = 1e6f;
 // Stride frequency of a running figure, in steps per second.
 constexpr float kStrideRate = 2.2f;
 
@@ -137,8 +139,11 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
         Vec3 c = view.toCamera(l->object().position());
         if (c.z < view.nearClip) continue;
         float pixels = l->size * std::fabs(l->object().lossyScale().y) * view.focal / c.z;
-        if (pixels < 2) continue;
-        labels.push_back({c.z, {static_cast<const engine::WorldTextLabel*>(l), view.toScreen(c), pixels}});
+        Vec2 at = view.toScreen(c);
+        if (!(pixels >= 2 && pixels < kMaxCoordinate) ||
+            !(std::fabs(at.x) < kMaxCoordinate && std::fabs(at.y) < kMaxCoordinate))
+            continue;
+        labels.push_back({c.z, {static_cast<const engine::WorldTextLabel*>(l), at, pixels}});
     }
     std::stable_sort(labels.begin(), labels.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -327,6 +332,10 @@ void SceneRenderer::emitPolygon(const Vec3* world, int count, SDL_Color color, c
 }
 
 void SceneRenderer::emitTriangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color color) {
+    // Bad scene data (a NaN scale, a far-off position) must not reach SDL, which turns the
+    // coordinates into integers: such a triangle is left out.
+    for (const Vec2& p : {a, b, c})
+        if (!(std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate)) return;
     bool blend = color.a < 255;
     if (runs_.empty() || runs_.back().blend != blend)
         runs_.push_back({static_cast<int>(vertices_.size()), 0, blend});

@@ -96,6 +96,11 @@ void drawUi(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, fl
         if (!rect || !canvas) continue;
         float scale = canvas->scale();
         SDL_FRect box = toSdlRect(*rect, frameHeight);
+        // A rectangle from bad layout numbers (NaN, huge) is not drawn: SDL takes it to integers.
+        constexpr float kMax = 1e6f;
+        if (!(std::fabs(box.x) < kMax && std::fabs(box.y) < kMax && std::fabs(box.w) < kMax &&
+              std::fabs(box.h) < kMax))
+            continue;
         if (auto* p = o->getComponent<engine::Panel>(); p && p->enabled())
             fillRect(renderer, box, toSdlColor(p->color));
         if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {

@@ -42,21 +42,10 @@ TEST(OptionsTest, ReadsEveryOption) {
 
 TEST(OptionsTest, RejectsMalformedValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames", "0"},
-        {"--frames", "-3"},
-        {"--frames", "2x"},
-        {"--frames", "99999999999"},
-        {"--seed", "-1"},
-        {"--seed", "1e3"},
-        {"--size", "100"},
-        {"--size", "10x10"},
-        {"--drag", "1,2:3,4"},
-        {"--drag", "1,2@0"},
-        {"--drag", "1,2:3,nan@4"},
-        {"--command", "NoSlash"},
-        {"--what"},
-        {"--screenshot"},
-        {"--headless"},
+        {"--frames", "0"},        {"--frames", "-3"},  {"--frames", "2x"},        {"--frames", "99999999999"},
+        {"--seed", "-1"},         {"--seed", "1e3"},   {"--size", "100"},         {"--size", "10x10"},
+        {"--drag", "1,2:3,4"},    {"--drag", "1,2@0"}, {"--drag", "1,2:3,nan@4"}, {"--drag", "1e30,2@4"},
+        {"--command", "NoSlash"}, {"--what"},          {"--screenshot"},          {"--headless"},
     };
     for (const auto& args : bad)
         EXPECT_NE(parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");

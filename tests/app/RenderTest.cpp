@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/Frontend.h"
 #include "app/View.h"
 #include "content/TestScene.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "support/WorldFixture.h"
 #include "tests/app/Pixels.h"
 
@@ -116,6 +121,36 @@ TEST_F(RenderTest, GroundReachingBehindTheCameraIsClippedNotDropped) {
         EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
         EXPECT_LT(std::fabs(v.position.y), 1e5f);
     }
+}
+
+TEST_F(RenderTest, BadNumbersInSceneDataDrawNothingAndDoNotCrash) {
+    ASSERT_TRUE(frontend.ok());
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    auto& a = world.createObject("NaN size");
+    a.setLocalPosition({0, 0, 5});
+    a.addComponent<engine::Shape>(engine::ShapeKind::Box, engine::Color{1, 0, 0, 1}, engine::Vec3{nan, 1, 1});
+    auto& b = world.createObject("Far figure");
+    b.setLocalPosition({0, 0, 5});
+    b.setLocalScale({1, 1e30f, 1});
+    b.addComponent<engine::Shape>(engine::ShapeKind::StickFigure, engine::Color{1, 0, 0, 1});
+    auto& c = world.createObject("Huge label");
+    c.setLocalPosition({0, 1, 5});
+    auto& label = c.addComponent<engine::WorldTextLabel>();
+    label.text = "x";
+    label.size = inf;
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& panel = world.createObject("Panel", &canvas);
+    panel.addComponent<engine::UiRect>().offsetMax = {nan, 1e30f};
+    panel.addComponent<engine::Panel>().color = {1, 0, 0, 1};
+    step();
+    frontend.render(world);
+    for (const SDL_Vertex& v : frontend.scene().vertices())
+        EXPECT_TRUE(std::fabs(v.position.x) < 1e6f && std::fabs(v.position.y) < 1e6f);
+    EXPECT_TRUE(frontend.scene().labels().empty());
+    // Nothing red reached the frame.
+    for (int y = 0; y < 500; y += 10)
+        for (int x = 0; x < 300; x += 10) EXPECT_FALSE(at({float(x), float(y)}).r > 200) << x << "," << y;
 }
 
 }  // namespace
