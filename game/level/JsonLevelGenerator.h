@@ -1,0 +1,76 @@
+// JsonLevelGenerator: a developer tool that computes a series of level records of rising
+// difficulty and writes them as the level file, and lists that file in the log.
+//
+// Road length, spacing, obstacle count and stickman range follow from the level number; the
+// obstacle types, the sides of rollers and spike areas and the enemy counts are drawn from
+// the shared random source. Everything runs inside the one call: a default generation (1000
+// levels) and its write block the frame for tens of milliseconds. The component keeps no
+// state beyond its settings, and its operations also run while it is switched off.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/level/LevelData.h"
+
+namespace game {
+
+class JsonLevelGenerator : public engine::Component {
+  public:
+    // The editor's settings, in the order and under the group labels the inspector shows.
+    struct Settings {
+        // "Level Generation Settings"
+        int totalLevels = 1000;
+        bool generateOnStart = false;
+        // "Road Settings"
+        float minRoadScale = 1.0f;
+        float maxRoadScale = 5.0f;
+        // "Obstacle Settings"; the base distance is validated but no computation uses it.
+        float baseSeparationDistance = 6.0f;
+        float minSeparationDistance = 4.0f;
+        float maxSeparationDistance = 10.0f;
+        // "Stickman Settings"
+        int baseMaxStickman = 100;
+        int baseMinStickman = 50;
+        // "Obstacle Types": the builder's obstacle template names.
+        std::optional<std::vector<std::string>> obstacleTypes =
+            std::vector<std::string>{"Gate Manager", "Obstacle Roller", "Spikes Area", "Enemy Area"};
+        // "Difficulty Progression": the difficulty is multiplied once per interval of levels.
+        float difficultyMultiplier = 1.1f;
+        int difficultyIncreaseInterval = 50;
+    };
+
+    // What the scene editor sets.
+    Settings& settings() { return settings_; }
+
+    // Generates totalLevels records and writes the level file.
+    void GenerateAllLevels();
+    // Lists the level file in the log; keeps nothing.
+    void LoadLevelsFromJson();
+
+    std::vector<engine::DevCommand> devCommands() override;
+    std::string typeName() const override { return "JsonLevelGenerator"; }
+
+  protected:
+    void onStart() override;
+
+  private:
+    bool ValidateRequiredComponents();
+    std::optional<LevelData> GenerateLevel(int levelNumber);
+    float CalculateDifficulty(int levelNumber);
+    ObstacleList GenerateObstacles(int levelNumber, int numObstacles, float separationDistance,
+                                   float playerStartZ, int maxStickman, int minStickman);
+    engine::Vec3 CalculateObstaclePosition(const std::string& obstacleType, float zPos);
+    std::optional<ObstacleData> CreateObstacleData(const std::string& obstacleType,
+                                                   const engine::Vec3& position, int levelNumber,
+                                                   int& maxStickman, int& minStickman);
+    // True when the file was written.
+    bool SaveLevelsToJson(const LevelCollection* levelCollection);
+
+    Settings settings_;
+};
+
+}  // namespace game
