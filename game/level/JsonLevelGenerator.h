@@ -4,7 +4,7 @@
 // Road length, spacing, obstacle count and stickman range follow from the level number; the
 // obstacle types, the sides of rollers and spike areas and the enemy counts are drawn from
 // the shared random source. Everything runs inside the one call: a default generation (1000
-// levels) and its write block the frame for tens of milliseconds. The component keeps no
+// levels) and its write block the frame for about a tenth of a second. The component keeps no
 // state beyond its settings, and its operations also run while it is switched off.
 #pragma once
 

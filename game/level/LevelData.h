@@ -95,8 +95,9 @@ struct LevelCollection {
 };
 
 // The level file: one collection as pretty-printed JSON. Reads and writes are whole-text and
-// synchronous (a 1000-level file is a few megabytes and tens of milliseconds); the write is
-// atomic, so a failed save leaves the earlier file as it was.
+// synchronous: a 1000-level file is about 6 MB and costs about a tenth of a second each way
+// in a release build, so only developer actions and the builder's creation touch it. The
+// write is atomic, so a failed save leaves the earlier file as it was.
 class LevelFile {
   public:
     // A larger file is refused before anything is read from it.
