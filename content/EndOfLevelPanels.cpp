@@ -1,0 +1,104 @@
+#include "content/EndOfLevelPanels.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "game/flow/GamePanelController.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+// Writes the panels' level counter into the panel's title each time the panel shows.
+class PanelLevelTitle : public engine::Component {
+  public:
+    engine::Ref<engine::TextLabel> title;
+    // "{0}" stands for the level.
+    std::string format = "LEVEL {0}";
+
+  protected:
+    void onEnable() override {
+        if (title)
+            title->text = engine::Log::format(
+                format, engine::Preferences::getInt(game::GamePanelController::kLevelKey, 1));
+    }
+};
+
+const Vec2 kPanelSize{900, 1100};
+const Vec2 kButtonSize{700, 170};
+const Color kTitleColor{1, 1, 1, 1};
+
+engine::ScreenTextLabel& addLabel(engine::ObjectStore& store, SceneObject& parent, const char* name,
+                                  const std::string& text, float size, Color color, Vec2 position) {
+    SceneObject& o = store.createObject(name, &parent);
+    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {kPanelSize.x - 60, size * 1.4f}, position);
+    auto& label = o.addComponent<engine::ScreenTextLabel>();
+    label.text = text;
+    label.size = size;
+    label.color = color;
+    return label;
+}
+
+SceneObject& addPanel(engine::ObjectStore& store, SceneObject& canvas, const char* name, Color color,
+                      const char* subtitle, Color subtitleColor) {
+    SceneObject& panel = store.createObject(name, &canvas);
+    panel.addComponent<engine::UiRect>().place({0.5f, 0.5f}, kPanelSize);
+    panel.addComponent<engine::Panel>().color = color;
+    auto& title = addLabel(store, panel, kPanelTitleName, "LEVEL", 120, kTitleColor, {0, 380});
+    addLabel(store, panel, "Subtitle", subtitle, 90, subtitleColor, {0, 230});
+    panel.addComponent<PanelLevelTitle>().title = engine::Ref<engine::TextLabel>(title);
+    return panel;
+}
+
+engine::Button& addButton(engine::ObjectStore& store, SceneObject& panel, const char* name, const char* text,
+                          Color color, Vec2 position) {
+    SceneObject& o = store.createObject(name, &panel);
+    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, kButtonSize, position);
+    auto& button = o.addComponent<engine::Button>();
+    button.color = color;
+    SceneObject& textObject = store.createObject("Text", &o);
+    auto& label = textObject.addComponent<engine::ScreenTextLabel>();
+    label.text = text;
+    label.size = 72;
+    label.color = {1, 1, 1, 1};
+    return button;
+}
+
+}  // namespace
+
+game::GamePanelController& addEndOfLevelPanels(engine::ObjectStore& store, SceneObject& canvas) {
+    SceneObject& win = addPanel(store, canvas, kWinPanelName, {0.1f, 0.16f, 0.32f, 0.92f}, "TAMAMLANDI!",
+                                {1.0f, 0.85f, 0.2f, 1});
+    engine::Button& next =
+        addButton(store, win, kNextLevelButtonName, "SONRAKİ LEVEL", {0.2f, 0.7f, 0.3f, 1}, {0, -250});
+
+    SceneObject& lose = addPanel(store, canvas, kLosePanelName, {0.3f, 0.08f, 0.1f, 0.92f}, "KAYBETTİN!",
+                                 {1.0f, 0.45f, 0.4f, 1});
+    engine::Button& retry =
+        addButton(store, lose, kRetryButtonName, "TEKRAR DENE", {0.95f, 0.55f, 0.15f, 1}, {0, -120});
+    // The rewarded advert restarts the level with the crowd topped up to 50 stickmen.
+    engine::Button& rewarded =
+        addButton(store, lose, kRewardedButtonName, "REKLAM İZLE: +50", {0.55f, 0.3f, 0.85f, 1}, {0, -340});
+
+    // The controller binds the buttons itself; a scene binding as well would run each handler
+    // twice per click (Next Level would skip a level).
+    SceneObject& owner = store.createObject(kPanelControllerName);
+    auto& controller = owner.addComponent<game::GamePanelController>();
+    controller.winPanel = win;
+    controller.losePanel = lose;
+    controller.nextLevelButton = next;
+    controller.retryButton = retry;
+    controller.showRewardedAdButton = rewarded;
+    return controller;
+}
+
+}  // namespace content
