@@ -63,9 +63,10 @@ void buildLevel(engine::World& world, engine::ObjectStore& store) {
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 9; ++row) {
             engine::SceneObject& tile = store.createObject("Grass", &scenery);
-            tile.setLocalPosition(Vec3{-15.0f + 10.0f * static_cast<float>(col), 0, -60.0f + 20.0f * static_cast<float>(row)});
-            auto& grass = tile.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad,
-                                                           engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{10, 0, 20});
+            tile.setLocalPosition(
+                Vec3{-15.0f + 10.0f * static_cast<float>(col), 0, -60.0f + 20.0f * static_cast<float>(row)});
+            auto& grass = tile.addComponent<engine::Shape>(
+                engine::ShapeKind::GroundQuad, engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{10, 0, 20});
             grass.drawLayer = -3;
         }
     }
@@ -86,7 +87,8 @@ void buildLevel(engine::World& world, engine::ObjectStore& store) {
 }  // namespace
 
 void registerLevelScene(engine::World& world) {
-    world.registerScene({kLevelSceneName, "Scenes/Level", [&world](engine::ObjectStore& store) { buildLevel(world, store); }});
+    world.registerScene({kLevelSceneName, "Scenes/Level",
+                         [&world](engine::ObjectStore& store) { buildLevel(world, store); }});
 }
 
 }  // namespace content

@@ -3,7 +3,7 @@
 // but stickmen; the counter label comes after them.
 //
 //   Player        tag "Player"; Body, PlayerManager
-//     Visual      tag "player"; BoxCollider trigger, Shape ground quad (shadow)
+//     Visual      tag "player", layer 8; BoxCollider trigger, Shape ground quad (shadow)
 //     Stickmen    the stickman container
 //     Counter     WorldTextLabel above the crowd
 #include "content/LevelTemplates.h"
@@ -26,6 +26,9 @@ void addPlayerTemplate() {
 
     engine::SceneObject& visual = t.createObject("Visual", &root);
     visual.setTag("player");
+    // On the crowd stickmen's layer, which ignores itself: the crowd's own stickmen never
+    // touch its trigger.
+    visual.setLayer(kCrowdStickmanLayer);
     auto& trigger = visual.addComponent<engine::BoxCollider>();
     trigger.trigger = true;
     trigger.size = Vec3{0.6f, 1, 0.4f};
@@ -41,7 +44,6 @@ void addPlayerTemplate() {
     counter.setLocalPosition(Vec3{0, 1.0f, 0});
     auto& label = counter.addComponent<engine::WorldTextLabel>();
     label.size = 0.25f;
-    label.text = "0";
 
     crowd.player_stickman_counter = label;
     crowd.player_speed_vertical = 2.5f;

@@ -19,12 +19,14 @@ void addRoadTemplate() {
     engine::Template& t = engine::Resources::add(kRoadPath, "Road");
     engine::SceneObject& road = t.root();
     road.setTag("Road");
-    auto& surface = road.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.33f, 0.35f, 0.4f, 1}, Vec3{kRoadWidth, 0, 32});
+    auto& surface = road.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.33f, 0.35f, 0.4f, 1},
+                                             Vec3{kRoadWidth, 0, 32});
     surface.drawLayer = -2;
     for (float side : {-1.0f, 1.0f}) {
         engine::SceneObject& kerb = t.createObject(side < 0 ? "Kerb Left" : "Kerb Right", &road);
         kerb.setLocalPosition(Vec3{side * (kRoadWidth / 2 + 0.1f), 0.05f, 0});
-        auto& shape = kerb.addComponent<Shape>(ShapeKind::Box, Color{0.92f, 0.92f, 0.95f, 1}, Vec3{0.2f, 0.1f, 32});
+        auto& shape =
+            kerb.addComponent<Shape>(ShapeKind::Box, Color{0.92f, 0.92f, 0.95f, 1}, Vec3{0.2f, 0.1f, 32});
         shape.drawLayer = -1;
     }
 }

@@ -2,10 +2,9 @@
 // root), a small trigger, the "run" animation and a blue stick figure. Its layer ignores other
 // crowd stickmen; its tag is none of those the contacts test.
 //
-//   Player Stickman      tag "Stickman", layer 8; PlayerStickmanManager, Body,
-//                        SphereCollider trigger, AnimationController, Shape stick figure
-//     Red Blue Blood FX  ParticleEffect (referenced, never played)
-//     Blue Blood FX      ParticleEffect (referenced, never played)
+//   Player Stickman   tag "Stickman", layer 8; PlayerStickmanManager, Body,
+//                     SphereCollider trigger, AnimationController, Shape stick figure
+// Needs the blood templates registered first.
 #include "content/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +17,15 @@ namespace content {
 
 using engine::Color;
 using engine::Vec3;
+
+namespace {
+
+engine::Ref<engine::ParticleEffect> splashOf(const char* path) {
+    engine::Ref<engine::SceneObject> blood = engine::Resources::load(path);
+    return blood ? engine::Ref<engine::ParticleEffect>(blood->getComponent<engine::ParticleEffect>()) : nullptr;
+}
+
+}  // namespace
 
 void addStickmanTemplate() {
     engine::Template& t = engine::Resources::add(kStickmanPath, "Player Stickman");
@@ -34,15 +42,10 @@ void addStickmanTemplate() {
     root.addComponent<engine::Shape>(engine::ShapeKind::StickFigure, Color{0.12f, 0.45f, 0.95f, 1},
                                      Vec3{0.2f, 0.42f, 0.2f});
 
-    auto effect = [&](const char* name, Color color) -> engine::ParticleEffect& {
-        engine::SceneObject& o = t.createObject(name, &root);
-        auto& fx = o.addComponent<engine::ParticleEffect>();
-        fx.playOnEnable = false;
-        fx.color = color;
-        return fx;
-    };
-    manager.red_and_blue_blood = effect("Red Blue Blood FX", Color{0.7f, 0.1f, 0.5f, 1});
-    manager.single_blue_blood = effect("Blue Blood FX", Color{0.15f, 0.3f, 0.9f, 1});
+    // The references must be set but are never played: they point at the blood templates'
+    // splashes, so a crowd of thousands carries no effect objects of its own.
+    manager.red_and_blue_blood = splashOf(kBloodRedBluePath);
+    manager.single_blue_blood = splashOf(kBloodBluePath);
 }
 
 }  // namespace content

@@ -15,7 +15,7 @@ class Blood;
 using BloodPool = engine::ObjectPool<engine::Ref<Blood>>;
 
 class Blood : public engine::Component {
-public:
+  public:
     // Selects the live counter of the spawner that this effect's return lowers.
     bool is_red_blue_blood = false;
 
@@ -25,10 +25,10 @@ public:
 
     std::string typeName() const override { return "Blood"; }
 
-protected:
+  protected:
     void onEnable() override;
 
-private:
+  private:
     engine::Sequence disableAfterTime();
 
     std::weak_ptr<BloodPool> pool;

@@ -16,7 +16,8 @@ void BloodSpawner::onCreate() {
         return;
     }
     auto callbacks = [this](std::function<Ref<Blood>()> create) {
-        return BloodPool::Callbacks{std::move(create), [this](const Ref<Blood>& b) { onTakeBloodFromPool(b); },
+        return BloodPool::Callbacks{std::move(create),
+                                    [this](const Ref<Blood>& b) { onTakeBloodFromPool(b); },
                                     [this](const Ref<Blood>& b) { onReturnBloodToPool(b); },
                                     [this](const Ref<Blood>& b) { onDestroyBlood(b); }};
     };
@@ -43,7 +44,8 @@ bool BloodSpawner::ValidateRequiredComponents() {
 
 void BloodSpawner::preInstantiateRedAndBlueBlood(int num_preinstantiate) {
     if (!blood_red_blue) {
-        Log::error("BloodSpawner: blood_red_blue prefab'ı null! preInstantiateRedAndBlueBlood iptal ediliyor.");
+        Log::error(
+            "BloodSpawner: blood_red_blue prefab'ı null! preInstantiateRedAndBlueBlood iptal ediliyor.");
         return;
     }
     for (int i = 0; i < num_preinstantiate; ++i) {

@@ -13,7 +13,7 @@
 namespace game {
 
 class BloodSpawner : public engine::Component {
-public:
+  public:
     BloodSpawner() = default;
     // A copy gets the settings, not the pools: those belong to the spawner that made them.
     BloodSpawner(const BloodSpawner& other)
@@ -35,10 +35,10 @@ public:
 
     std::string typeName() const override { return "BloodSpawner"; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     bool ValidateRequiredComponents();
     void preInstantiateRedAndBlueBlood(int num_preinstantiate);
     void preInstantiateBlueBlood(int num_preinstantiate);

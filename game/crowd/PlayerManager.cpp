@@ -13,6 +13,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "game/ads/AdsManager.h"
 #include "game/crowd/PlayerStickmanManager.h"
 #include "game/crowd/StickmanSpawner.h"
 #include "game/level/ProceduralLevelGenerator.h"
@@ -166,6 +167,7 @@ void PlayerManager::checkForLoose() {
               gamestate);
     attack = false;
     gamestate = false;
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->OnLevelFailed();
     if (!showEndOfLevel("PlayerManager: CHECKFORLOOSE ÇAĞRILDI - LOSE PANELİ GÖSTERİLİYOR!",
                         &PlayerManager::ShowLosePanel))
         Log::warning("PlayerManager: ProceduralLevelGenerator bulunamadı, oyun sonu işlemleri atlanıyor");
@@ -191,10 +193,12 @@ void PlayerManager::finishLevel() {
                 if (auto* anim = c->getComponent<engine::AnimationController>()) anim->setBool("run", false);
     }
     gamestate = false;
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->OnLevelCompleted();
     startSequence(updateNumberOfPlayerStickman(0));
     if (!showEndOfLevel("PlayerManager: FINISH TAG'İNE ÇARPILDI - WIN PANELİ GÖSTERİLİYOR!",
                         &PlayerManager::ShowWinPanel))
-        Log::warning("PlayerManager: ProceduralLevelGenerator bulunamadı, level tamamlama işlemleri atlanıyor");
+        Log::warning(
+            "PlayerManager: ProceduralLevelGenerator bulunamadı, level tamamlama işlemleri atlanıyor");
 }
 
 bool PlayerManager::showEndOfLevel(const char* canvasLine, void (PlayerManager::*showPanel)()) {
@@ -210,9 +214,13 @@ bool PlayerManager::showEndOfLevel(const char* canvasLine, void (PlayerManager::
     return true;
 }
 
-void PlayerManager::ShowWinPanel() { Log::warning("PlayerManager: GamePanelController bulunamadı!"); }
+void PlayerManager::ShowWinPanel() {
+    Log::warning("PlayerManager: GamePanelController bulunamadı!");
+}
 
-void PlayerManager::ShowLosePanel() { Log::warning("PlayerManager: GamePanelController bulunamadı!"); }
+void PlayerManager::ShowLosePanel() {
+    Log::warning("PlayerManager: GamePanelController bulunamadı!");
+}
 
 void PlayerManager::OnStickmanLost() {}
 
@@ -331,8 +339,8 @@ Sequence PlayerManager::DelayedStickmanSpawn() {
                    static_cast<bool>(parent_stickmans));
         co_return;
     }
-    Log::info("PlayerManager: Stickman spawn ediliyor - Position: {0}, Parent: {1}", parent_stickmans->position(),
-              parent_stickmans->name());
+    Log::info("PlayerManager: Stickman spawn ediliyor - Position: {0}, Parent: {1}",
+              parent_stickmans->position(), parent_stickmans->name());
     stickman_spawner->getBlueStickman(parent_stickmans->position(), parent_stickmans.get());
     co_await engine::waitSeconds(0.1);
     if (!parent_stickmans) {
@@ -377,6 +385,8 @@ Sequence PlayerManager::AddStickmanTo50() {
 
 void PlayerManager::enterEnemyZone(engine::Collider& /*other*/) {}
 
-bool PlayerManager::fightStep() { return true; }
+bool PlayerManager::fightStep() {
+    return true;
+}
 
 }  // namespace game

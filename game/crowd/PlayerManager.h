@@ -26,7 +26,7 @@ class StickmanSpawner;
 class EnemyManager;
 
 class PlayerManager : public engine::Component {
-public:
+  public:
     // The live crowd controller; claimed at creation when missing, never cleared.
     static inline engine::Ref<PlayerManager> instance;
 
@@ -72,11 +72,11 @@ public:
     bool onMessage(std::string_view name) override;
     std::string typeName() const override { return "PlayerManager"; }
 
-protected:
+  protected:
     void onCreate() override;
     void onFrame() override;
 
-private:
+  private:
     bool ValidateRequiredComponents();
     void moveThePlayerHorizontally();
     // The ground point under the pointer, one unit beyond the plane y = 0; false when none.

@@ -22,7 +22,7 @@ class PlayerStickmanManager;
 using StickmanPool = engine::ObjectPool<engine::Ref<PlayerStickmanManager>>;
 
 class PlayerStickmanManager : public engine::Component {
-public:
+  public:
     // Editor settings: both must be set, neither is played.
     engine::Ref<engine::ParticleEffect> red_and_blue_blood;
     engine::Ref<engine::ParticleEffect> single_blue_blood;
@@ -36,11 +36,11 @@ public:
     void onContactEnter(engine::Collider& other) override;
     std::string typeName() const override { return "PlayerStickmanManager"; }
 
-protected:
+  protected:
     void onStart() override;
     void onEnable() override;
 
-private:
+  private:
     bool ValidateRequiredComponents();
     void returnToPool();
 

@@ -14,10 +14,11 @@
 namespace game {
 
 class StickmanSpawner : public engine::Component {
-public:
+  public:
     StickmanSpawner() = default;
     // A copy gets the template, not the pool: that belongs to the spawner that made it.
-    StickmanSpawner(const StickmanSpawner& other) : Component(other), player_stickman(other.player_stickman) {}
+    StickmanSpawner(const StickmanSpawner& other)
+        : Component(other), player_stickman(other.player_stickman) {}
 
     // Editor setting: the crowd stickman template.
     engine::Ref<PlayerStickmanManager> player_stickman;
@@ -30,10 +31,10 @@ public:
 
     std::string typeName() const override { return "StickmanSpawner"; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void preInstantiateBlueStickman(int num_stickman);
     engine::Ref<PlayerStickmanManager> createPlayerStickman();
     void onTakeStickmanFromPool(const engine::Ref<PlayerStickmanManager>& stickman);

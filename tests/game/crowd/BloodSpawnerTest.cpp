@@ -13,7 +13,7 @@ using game::BloodSpawner;
 namespace {
 
 class BloodSpawnerTest : public testing_support::WorldFixture {
-protected:
+  protected:
     BloodSpawnerTest() {
         redBlue.root().addComponent<Blood>();
         blue.root().addComponent<Blood>();

@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class CrowdFixture : public WorldFixture {
-protected:
+  protected:
     explicit CrowdFixture(float roadScale = 1.0f, float speed = 0.0f) {
         engine::Preferences::open(prefsDir.path());
         content::registerContent(world);

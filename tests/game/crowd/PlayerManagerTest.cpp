@@ -18,7 +18,7 @@ using game::PlayerManager;
 namespace {
 
 class PlayerManagerTest : public testing_support::CrowdFixture {
-protected:
+  protected:
     PlayerManagerTest() = default;
     ~PlayerManagerTest() override { engine::Time::setTimeScale(1); }
 
@@ -44,7 +44,8 @@ TEST_F(PlayerManagerTest, LevelStartsWithTwoStickmenAtTheContainerOrigin) {
     EXPECT_EQ(crowd->num_player_stickman, 2);
     step();
     EXPECT_EQ(crowd->player_stickman_counter->text, "2");
-    expectInOrder({"PlayerManager: DelayedStickmanSpawn başladı", "PlayerManager: ProceduralLevelGenerator bulundu",
+    expectInOrder({"PlayerManager: DelayedStickmanSpawn başladı",
+                   "PlayerManager: ProceduralLevelGenerator bulundu",
                    "PlayerManager: Spawn sonrası stickman sayısı: 2"});
 }
 
@@ -74,7 +75,8 @@ TEST_F(PlayerManagerTest, FormationSpacingFollowsTheCountAndStickmenReachTheirSp
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_EQ(crowd->distance_factor, c.spacing);
         for (int i : {0, 1, c.n - 1})
-            EXPECT_EQ(container().child(i)->localPosition(), PlayerManager::formationSpot(i, c.spacing, 1.0f));
+            EXPECT_EQ(container().child(i)->localPosition(),
+                      PlayerManager::formationSpot(i, c.spacing, 1.0f));
     }
     EXPECT_EQ(PlayerManager::formationSpot(0, 0.12f, 1.0f), Vec3::zero());
 }
@@ -201,7 +203,7 @@ TEST_F(PlayerManagerTest, FinishContactWinsOnceAndRemovesTheCrowd) {
 }
 
 class SteeringTest : public PlayerManagerTest {
-protected:
+  protected:
     engine::Vec2 centre() { return {Input::screenWidth() / 2.0f, Input::screenHeight() / 3.0f}; }
 };
 

@@ -18,7 +18,7 @@ using game::StickmanSpawner;
 namespace {
 
 class StickmanSpawnerTest : public testing_support::WorldFixture {
-protected:
+  protected:
     StickmanSpawnerTest() {
         content::registerLevelTemplates();
         SceneObject& gm = world.createObject("GameManager");
@@ -54,7 +54,8 @@ TEST_F(StickmanSpawnerTest, TakenStickmanStandsAtTheContainerOriginRunning) {
     EXPECT_EQ(s.rotation(), engine::Quat::identity());
     EXPECT_TRUE(s.activeInHierarchy());
     EXPECT_TRUE(s.getComponent<engine::AnimationController>()->getBool("run"));
-    EXPECT_TRUE(log.contains("StickmanSpawner: Stickman başarıyla spawn edildi - Position: (0.30, 0.00, -16.00)"));
+    EXPECT_TRUE(
+        log.contains("StickmanSpawner: Stickman başarıyla spawn edildi - Position: (0.30, 0.00, -16.00)"));
 }
 
 TEST_F(StickmanSpawnerTest, HundredAndFirstTakeIsMadeNewAndReturnsBeyondTwoHundredDestroy) {
@@ -81,7 +82,7 @@ TEST_F(StickmanSpawnerTest, RequestWithoutParentTakesNothing) {
 
 // Contacts of a crowd stickman in the running level.
 class CrowdStickmanTest : public testing_support::CrowdFixture {
-protected:
+  protected:
     SceneObject& hazard(const char* tag, Vec3 at, float size = 0.3f) {
         SceneObject& o = world.createObject(tag);
         o.setTag(tag);

@@ -21,7 +21,7 @@ namespace {
 
 // A builder with bare tagged templates and its scene references, started in the first frame.
 class BuilderTest : public testing_support::WorldFixture {
-protected:
+  protected:
     BuilderTest() {
         engine::Preferences::open(prefsDir.path());
         engine::Resources::clear();
@@ -161,10 +161,11 @@ TEST_F(BuilderTest, EmptyListIsFilledWithTheTemplatesThatLoad) {
     b.obstacles->clear();
     step();
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Obstacles listesini boş! Otomatik dolduruluyor..."));
-    EXPECT_EQ(log.texts(engine::LogLevel::Warning),
-              (std::vector<std::string>{
-                  "ProceduralLevelGenerator: Obstacles listesini boş! Otomatik dolduruluyor...",
-                  "ProceduralLevelGenerator: Spikes Area Resources'tan yüklenemedi! Inspector'da atanmalı!"}));
+    EXPECT_EQ(
+        log.texts(engine::LogLevel::Warning),
+        (std::vector<std::string>{
+            "ProceduralLevelGenerator: Obstacles listesini boş! Otomatik dolduruluyor...",
+            "ProceduralLevelGenerator: Spikes Area Resources'tan yüklenemedi! Inspector'da atanmalı!"}));
     std::vector<std::string> names;
     for (const auto& t : *b.obstacles) names.push_back(t->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Enemy Area", "Gate Manager", "Obstacle Roller"}));
@@ -201,7 +202,8 @@ TEST_F(BuilderTest, RewardedFlagIsConsumedOnlyWhenItHoldsOne) {
                       static_cast<long>(t.size()));
         } else {
             EXPECT_LT(at("ProceduralLevelGenerator: Normal level başlangıcı!"), build);
-            EXPECT_GT(at("ProceduralLevelGenerator: Normal level başlangıcı, 50 stickman eklenmiyor."), build);
+            EXPECT_GT(at("ProceduralLevelGenerator: Normal level başlangıcı, 50 stickman eklenmiyor."),
+                      build);
         }
     }
 }
@@ -218,10 +220,14 @@ TEST_F(BuilderTest, ClearStepDropsGatePairsAndObstaclesOnly) {
     Ref<SceneObject> destroyed(gone);
     world.destroy(gone);
     step();
-    std::vector<Ref<SceneObject>> list = {make("road", "Road"),        make("player", "Player"),
-                                          make("finish", "Finish"),    make("pair", "gate"),
-                                          make("roller", "obstacle"),  make("other", "Untagged"),
-                                          destroyed,                   make("Pair", "Gate")};
+    std::vector<Ref<SceneObject>> list = {make("road", "Road"),
+                                          make("player", "Player"),
+                                          make("finish", "Finish"),
+                                          make("pair", "gate"),
+                                          make("roller", "obstacle"),
+                                          make("other", "Untagged"),
+                                          destroyed,
+                                          make("Pair", "Gate")};
     b.elements = list;
     log.clear();
     b.resetGameManager();
@@ -229,7 +235,8 @@ TEST_F(BuilderTest, ClearStepDropsGatePairsAndObstaclesOnly) {
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: roller temizleniyor (Obstacle)"));
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: pair temizleniyor (Obstacle)"));
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: road korunuyor (Player/Road/Finish)"));
-    EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Önceki obstacle'lar temizlendi! Kalan element sayısı: 6"));
+    EXPECT_TRUE(
+        log.contains("ProceduralLevelGenerator: Önceki obstacle'lar temizlendi! Kalan element sayısı: 6"));
     EXPECT_TRUE(list[3]->destroyPending());
     EXPECT_TRUE(list[4]->destroyPending());
     EXPECT_FALSE(list[7]->destroyPending());
