@@ -53,7 +53,7 @@ int runGame(const Options& options) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         bool captured = false;
-        for (int frame = 1;; ++frame) {
+        for (long long frame = 1;; ++frame) {
             frontend.pollEvents(world);
             for (const SDL_Event& e : script.eventsFor(frame)) frontend.handleEvent(e, world);
             if (frontend.closeRequested() || world.quitRequested()) break;

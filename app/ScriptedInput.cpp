@@ -24,11 +24,12 @@ SDL_Event mouseButtonEvent(float x, float y, bool pressed) {
     return e;
 }
 
-std::vector<SDL_Event> ScriptedInput::eventsFor(int frame) const {
+std::vector<SDL_Event> ScriptedInput::eventsFor(long long frame) const {
     std::vector<SDL_Event> out;
     for (const ScriptedDrag& d : drags_) {
-        int step = frame - d.startFrame;
-        if (step < 0 || step > d.frames + 1) continue;
+        // In 64 bits: a drag may be given the largest frame counts.
+        long long step = frame - d.startFrame;
+        if (step < 0 || step > static_cast<long long>(d.frames) + 1) continue;
         if (step == 0) {
             out.push_back(mouseMotionEvent(d.fromX, d.fromY));
             out.push_back(mouseButtonEvent(d.fromX, d.fromY, true));

@@ -18,7 +18,7 @@ class ScriptedInput {
     explicit ScriptedInput(std::vector<ScriptedDrag> drags) : drags_(std::move(drags)) {}
 
     // The events of frame `frame` (counted from 1), in order.
-    std::vector<SDL_Event> eventsFor(int frame) const;
+    std::vector<SDL_Event> eventsFor(long long frame) const;
 
   private:
     std::vector<ScriptedDrag> drags_;
