@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/app/Pixels.h"
 
 #ifdef CROWDRUN_GAME_EXE
@@ -24,7 +26,8 @@ class GameExeTest : public ::testing::Test {
     void SetUp() override {
         dir =
             fs::temp_directory_path() /
-            ("crowdrun_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("crowdrun_exe_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/AdsOverlay.h"
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
@@ -62,7 +64,8 @@ class InputMappingTest : public WorldFixture {
     InputMappingTest() : fe(frontend::FrontendSettings{.headless = true, .width = kW, .height = kH}) {
         probe = &world.createObject("Probe").addComponent<PointerProbe>();
         // Pausing flushes the preferences: keep them away from the user's own.
-        saveDir = std::filesystem::temp_directory_path() / "crowdrun_input_mapping";
+        saveDir =
+            std::filesystem::temp_directory_path() / ("crowdrun_input_mapping_" + std::to_string(getpid()));
         engine::Paths::setPersistentDirectory(saveDir.string());
         engine::Preferences::open();
     }
