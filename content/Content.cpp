@@ -2,16 +2,18 @@
 
 #include "content/LevelScene.h"
 #include "content/LevelTemplates.h"
+#include "content/StartScene.h"
 #include "content/TestScene.h"
 
 namespace content {
 
 void registerContent(engine::World& world) {
     registerLevelTemplates();
+    registerStartScene(world);
     registerLevelScene(world);
     registerTestScene(world);
 }
 
-const char* firstSceneName() { return kLevelSceneName; }
+const char* firstSceneName() { return kStartSceneName; }
 
 }  // namespace content

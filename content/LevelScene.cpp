@@ -4,10 +4,12 @@
 //
 //   GameManager     ProceduralLevelGenerator, StickmanSpawner, BloodSpawner
 //   Main Camera     tag "MainCamera"; Camera, FollowCamera
-//   Canvas          Canvas (end of level; hidden by every build)
+//   Canvas          Canvas (end of level; hidden by every build), the win and lose panels
+//   GamePanelController  the panels' controller (outside the hidden canvas)
 //   Scenery         grass tiles (Shape ground quads) under the road
 #include "content/LevelScene.h"
 
+#include "content/EndOfLevelPanels.h"
 #include "content/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/ContactService.h"
@@ -56,6 +58,7 @@ void buildLevel(engine::World& world, engine::ObjectStore& store) {
     engine::SceneObject& canvasObject = store.createObject("Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
     canvas.sortOrder = 10;
+    addEndOfLevelPanels(store, canvasObject);
 
     // Grass in tiles: a single huge quad reaching far behind the camera projects badly.
     engine::SceneObject& scenery = store.createObject("Scenery");
