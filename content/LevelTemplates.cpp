@@ -1,5 +1,7 @@
 #include "content/LevelTemplates.h"
 
+#include "content/RoadTemplates.h"
+
 namespace content {
 
 void registerLevelTemplates() {
@@ -8,7 +10,8 @@ void registerLevelTemplates() {
     addBloodTemplates();
     addStickmanTemplate();
     addPlayerTemplate();
-    addGatePairTemplate();
+    // The gate pair, the obstacles and the red stickmen.
+    registerRoadTemplates();
 }
 
 }  // namespace content

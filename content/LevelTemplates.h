@@ -26,7 +26,6 @@ void addPlayerTemplate();
 void addFinishLineTemplate();
 void addStickmanTemplate();
 void addBloodTemplates();
-void addGatePairTemplate();
 
 // Every template of the level scene.
 void registerLevelTemplates();

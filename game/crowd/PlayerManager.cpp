@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ads/AdsManager.h"
+#include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerStickmanManager.h"
 #include "game/crowd/StickmanSpawner.h"
 #include "game/level/ProceduralLevelGenerator.h"
@@ -22,6 +23,7 @@ namespace game {
 
 using engine::Input;
 using engine::Log;
+using engine::Quat;
 using engine::SceneObject;
 using engine::Sequence;
 using engine::Time;
@@ -381,11 +383,74 @@ Sequence PlayerManager::AddStickmanTo50() {
 }
 
 // --- Fight mode ------------------------------------------------------------------------------
-// The fight itself comes with the enemy areas; these are its call sites.
 
-void PlayerManager::enterEnemyZone(engine::Collider& /*other*/) {}
+float PlayerManager::chaseRate(float distance) {
+    if (distance < 0.5f) return 2.5f;
+    if (distance < 1.3f) return 1.5f;
+    if (distance < 2.0f) return 0.75f;
+    return 0.2f;
+}
+
+void PlayerManager::enterEnemyZone(engine::Collider& other) {
+    SceneObject& zone = other.object();
+    Log::info("PlayerManager: Enemy Zone'a girildi! Zone: {0}", zone.name());
+    enemy = zone;
+    Log::info("PlayerManager: Enemy transform bulundu: {0}", zone.name());
+    enemy_manager = zone.getComponent<EnemyManager>();
+    Log::info("PlayerManager: EnemyManager component bulundu: {0}", static_cast<bool>(enemy_manager));
+    EnemyManager* enemies = enemy_manager.get();
+    if (!enemies) {
+        Log::error("PlayerManager: EnemyManager component bulunamadı! VS savaşı başlatılamıyor!");
+        return;
+    }
+    attack = true;
+    Log::info("PlayerManager: Attack modu aktif!");
+    player_speed_vertical = 0.4f;
+    Log::info("PlayerManager: Player hızı düşürüldü");
+    enemies->startAttack(object());
+    Log::info("PlayerManager: EnemyManager.startAttack çağrıldı");
+}
 
 bool PlayerManager::fightStep() {
+    SceneObject* group = enemy.get();
+    if (!group) {
+        Log::warning("PlayerManager: Enemy null! Attack modu kapatılıyor.");
+        attack = false;
+        return false;
+    }
+    SceneObject& container = *parent_stickmans;
+    const float dt = engine::Time::deltaTime();
+    const Vec3 p = group->position();
+    const Vec3 q = object().position();
+    // Over the ground only; a crowd exactly over the group's centre gives a zero direction,
+    // whose look rotation is the identity.
+    const Quat facing = Quat::lookRotation({p.x - q.x, 0, p.z - q.z}, Vec3::up());
+    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
+        if (SceneObject* b = container.child(i)) b->setRotation(Quat::slerp(b->rotation(), facing, dt * 3));
+
+    if (group->childCount() == 0) {
+        attack = false;
+        if (EnemyManager* enemies = enemy_manager.get())
+            // On this component, so the removal outlives the area it removes.
+            startSequence(enemies->disableEnemyArea());
+        else
+            Log::warning("PlayerManager: EnemyManager null! disableEnemyArea çağrılamıyor.");
+        formatStickman();
+        player_speed_vertical = 2.5f;
+        for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
+            if (SceneObject* b = container.child(i)) b->setRotation(Quat::identity());
+        return true;
+    }
+
+    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
+        SceneObject* b = container.child(i);
+        SceneObject* e = group->child(0);
+        if (!b || !e) continue;
+        const Vec3 from = b->position();
+        const Vec3 to = e->position();
+        const float t = engine::clamp01(dt * chaseRate(Vec3::distance(to, from)));
+        b->setPosition(from + (Vec3{to.x, from.y, to.z} - from) * t);
+    }
     return true;
 }
 

@@ -52,6 +52,9 @@ class PlayerManager : public engine::Component {
     static float steeringBound(int n);
     // Formation spacing for a crowd of n.
     static float spacingFor(int n);
+    // Fight mode: the share of its gap to the first red stickman that a crowd stickman covers
+    // per second, by that gap; the nearer, the faster.
+    static float chaseRate(float distance);
     // Resting spot of stickman i in the container's space.
     static engine::Vec3 formationSpot(int i, float spacing, float angleStep);
 

@@ -1,0 +1,153 @@
+#include "content/RoadTemplates.h"
+
+#include "engine/io/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/present/AnimationController.h"
+#include "engine/present/SpriteRenderer.h"
+#include "engine/render/Shape.h"
+#include "engine/ui/TextLabel.h"
+#include "game/crowd/EnemyManager.h"
+#include "game/crowd/GateManager.h"
+#include "game/crowd/GateValueCollector.h"
+#include "game/level/RollerManager.h"
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Shape;
+using engine::ShapeKind;
+using engine::Vec3;
+
+namespace content {
+
+namespace {
+
+SceneObject& child(engine::Template& t, SceneObject& parent, std::string name, Vec3 at = {}) {
+    SceneObject& o = t.createObject(std::move(name), &parent);
+    o.setLocalPosition(at);
+    return o;
+}
+
+engine::BoxCollider& trigger(SceneObject& o, Vec3 size, Vec3 center = {}) {
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    box.center = center;
+    box.trigger = true;
+    return box;
+}
+
+// The pair's root stands 1.12 above the road; each gate reaches down to the road and the two
+// together span it, so the crowd always meets one (or both where they meet: the first one
+// delivered spends the pair).
+void buildGatePair(engine::Template& t) {
+    SceneObject& root = t.root();
+    root.setTag("gate");
+    root.addComponent<game::GateValueCollector>();
+    // Child 0 the right gate, child 1 the left gate.
+    for (float side : {1.0f, -1.0f}) {
+        SceneObject& gate = child(t, root, side > 0 ? "Right Gate" : "Left Gate", {side * 0.78f, -0.32f, 0});
+        trigger(gate, {1.5f, 1.6f, 0.1f});
+        gate.addComponent<Shape>(ShapeKind::Box, Color{0.2f, 0.6f, 1.0f, 0.45f}, Vec3{1.5f, 1.6f, 0.06f});
+        SceneObject& value = child(t, gate, "Value", {0, 0.35f, -0.05f});
+        auto& label = value.addComponent<engine::WorldTextLabel>();
+        label.size = 0.45f;
+        auto& manager = gate.addComponent<game::GateManager>();
+        manager.gate_value = label;
+        // Stored with the template: they seed the stickman range every pair writes back.
+        manager.stickman_max = 100;
+        manager.stickman_min = 80;
+        manager.select_method = 0;
+    }
+}
+
+// A cross of two bars turning about the forward axis; every bar kills on contact.
+void buildRoller(engine::Template& t) {
+    SceneObject& root = t.root();
+    root.setTag("obstacle");
+    root.addComponent<game::RollerManager>();
+    const Color orange{1.0f, 0.55f, 0.1f, 1};
+    SceneObject& roller = child(t, root, "Roller");
+    roller.setTag("obstacle");
+    roller.addComponent<Shape>(ShapeKind::Box, orange, Vec3{1.1f, 0.14f, 0.14f});
+    trigger(roller, {1.1f, 0.14f, 0.14f});
+    SceneObject& cross = child(t, roller, "Cross Bar");
+    cross.setTag("obstacle");
+    cross.addComponent<Shape>(ShapeKind::Box, orange, Vec3{0.14f, 1.1f, 0.14f});
+    trigger(cross, {0.14f, 1.1f, 0.14f});
+    SceneObject& post = child(t, root, "Post", {0, -0.25f, 0.12f});
+    post.addComponent<Shape>(ShapeKind::Cylinder, Color{0.35f, 0.35f, 0.4f, 1}, Vec3{0.08f, 0.5f, 0.08f});
+}
+
+// A plate of spikes lying on the road.
+void buildSpikes(engine::Template& t) {
+    SceneObject& root = t.root();
+    root.setTag("spikes");
+    SceneObject& plate = child(t, root, "Plate");
+    auto& plateShape =
+        plate.addComponent<Shape>(ShapeKind::Box, Color{0.3f, 0.3f, 0.33f, 1}, Vec3{1.0f, 0.04f, 1.0f});
+    plateShape.offset = {0, 0.02f, 0};
+    SceneObject& spikes = child(t, root, "Spikes");
+    spikes.setTag("obstacle");
+    trigger(spikes, {0.9f, 0.4f, 0.9f}, {0, 0.2f, 0});
+    for (int ix = -1; ix <= 1; ++ix)
+        for (int iz = -1; iz <= 1; ++iz) {
+            SceneObject& spike = child(t, spikes, "Spike", {ix * 0.3f, 0, iz * 0.3f});
+            auto& s = spike.addComponent<Shape>(ShapeKind::Box, Color{0.8f, 0.8f, 0.85f, 1},
+                                                Vec3{0.07f, 0.3f, 0.07f});
+            s.offset = {0, 0.15f, 0};
+        }
+}
+
+void buildRedStickman(engine::Template& t) {
+    SceneObject& root = t.root();
+    root.setTag("red_stickman");
+    root.setLayer(kRedStickmanLayer);
+    auto& body = root.addComponent<engine::SphereCollider>();
+    body.radius = 0.12f;
+    body.center = {0, 0.25f, 0};
+    body.trigger = true;
+    root.addComponent<engine::AnimationController>().setBool("run", false);
+    root.addComponent<Shape>(ShapeKind::StickFigure, Color{0.9f, 0.12f, 0.12f, 1}, Vec3{0.3f, 0.5f, 0.3f});
+}
+
+void buildEnemyArea(engine::Template& t, const engine::Ref<SceneObject>& redStickman) {
+    SceneObject& root = t.root();
+    root.setTag("enemy");
+    const float side = 2.6f;
+    // Child 0, the zone patch: it fades and shrinks when the area is beaten.
+    SceneObject& zone = child(t, root, "Zone", {0, 0.01f, 0});
+    zone.addComponent<engine::AnimationController>().setBool("pulse", true);
+    auto& sprite = zone.addComponent<engine::SpriteRenderer>();
+    sprite.color = {0.9f, 0.15f, 0.15f, 0.45f};
+    sprite.size = {side, side};
+    // Child 1, the frame round the zone, hidden once the area is beaten.
+    SceneObject& frame = child(t, root, "Frame");
+    auto& frameShape = frame.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.6f, 0.05f, 0.05f, 0.8f},
+                                                 Vec3{side + 0.2f, 1, side + 0.2f});
+    frameShape.drawLayer = -1;
+    // Child 2, the group: nothing but red stickmen under it.
+    SceneObject& group = child(t, root, "Enemies");
+    group.setTag("enemy_zone");
+    trigger(group, {side, 1.0f, side}, {0, 0.5f, 0});
+    SceneObject& count = child(t, root, "Count", {0, 1.3f, -side / 2});
+    auto& label = count.addComponent<engine::WorldTextLabel>();
+    label.color = {1, 0.85f, 0.85f, 1};
+    auto& enemies = group.addComponent<game::EnemyManager>();
+    enemies.enemy_stickman = redStickman;
+    enemies.distance_factor = 0.12f;
+    enemies.radius = 0.9f;
+    enemies.enemy_zone_target_color = {0.55f, 0.55f, 0.55f, 0.15f};
+    enemies.enemy_stickman_counter = label;
+}
+
+}  // namespace
+
+void registerRoadTemplates() {
+    buildGatePair(engine::Resources::add(kGatePairPath, "Gate Manager"));
+    buildRoller(engine::Resources::add(kObstacleRollerPath, "Obstacle Roller"));
+    buildSpikes(engine::Resources::add(kSpikesAreaPath, "Spikes Area"));
+    buildRedStickman(engine::Resources::add(kRedStickmanPath, "Red Stickman"));
+    buildEnemyArea(engine::Resources::add(kEnemyAreaPath, "Enemy Area"),
+                   engine::Resources::load(kRedStickmanPath));
+}
+
+}  // namespace content
