@@ -24,7 +24,7 @@ namespace {
 const Vec3 kLight = Vec3{0.35f, 0.85f, -0.4f}.normalized();
 constexpr float kAmbient = 0.6f;
 constexpr int kCylinderSides = 14;
-constexpr int kDiskSides = 10;
+constexpr int kMaxDiskSides = 16;
 // Screen coordinates beyond this many pixels are bad data, not geometry.
 constexpr float kMaxCoordinate = 1e6f;
 // Stride frequency of a running figure, in steps per second.
@@ -357,8 +357,10 @@ void SceneRenderer::emitLine(Vec2 a, Vec2 b, float width, SDL_Color color) {
 
 void SceneRenderer::emitDisk(Vec2 centre, float radius, SDL_Color color) {
     Vec2 prev{centre.x + radius, centre.y};
-    for (int i = 1; i <= kDiskSides; ++i) {
-        float a = 2 * engine::kPi * static_cast<float>(i) / kDiskSides;
+    // Small disks (the heads of a distant crowd) need few sides to look round.
+    int sides = radius < 3 ? 6 : (radius < 10 ? 10 : kMaxDiskSides);
+    for (int i = 1; i <= sides; ++i) {
+        float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(sides);
         Vec2 cur{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
         emitTriangle(centre, prev, cur, color);
         prev = cur;

@@ -1,4 +1,8 @@
 // The game executable: see --help.
+// The game keeps its own main; SDL need not wrap it.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "app/Game.h"
@@ -10,5 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crowdrun: %s\n\n%s", parsed.error.c_str(), frontend::usageText().c_str());
         return 2;
     }
-    return frontend::runGame(parsed.options);
+    int status = frontend::runGame(parsed.options);
+    SDL_Quit();
+    return status;
 }
