@@ -22,7 +22,8 @@ namespace {
 
 engine::Ref<engine::ParticleEffect> splashOf(const char* path) {
     engine::Ref<engine::SceneObject> blood = engine::Resources::load(path);
-    return blood ? engine::Ref<engine::ParticleEffect>(blood->getComponent<engine::ParticleEffect>()) : nullptr;
+    return blood ? engine::Ref<engine::ParticleEffect>(blood->getComponent<engine::ParticleEffect>())
+                 : nullptr;
 }
 
 }  // namespace

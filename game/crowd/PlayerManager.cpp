@@ -17,6 +17,8 @@
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerStickmanManager.h"
 #include "game/crowd/StickmanSpawner.h"
+#include "game/flow/GamePanelController.h"
+#include "game/flow/GameStateManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 namespace game {
@@ -92,6 +94,8 @@ void PlayerManager::onCreate() {
     } else {
         Log::warning("PlayerManager: ProceduralLevelGenerator henüz hazır değil!");
     }
+    // Taken once: a game state made later is never looked up again.
+    gameStateManager = GameStateManager::instance;
     startSequence(DelayedStickmanSpawn());
 }
 
@@ -195,6 +199,7 @@ void PlayerManager::finishLevel() {
                 if (auto* anim = c->getComponent<engine::AnimationController>()) anim->setBool("run", false);
     }
     gamestate = false;
+    if (gameStateManager) gameStateManager->CompleteLevel();
     if (AdsManager* ads = AdsManager::Instance.get()) ads->OnLevelCompleted();
     startSequence(updateNumberOfPlayerStickman(0));
     if (!showEndOfLevel("PlayerManager: FINISH TAG'İNE ÇARPILDI - WIN PANELİ GÖSTERİLİYOR!",
@@ -217,16 +222,30 @@ bool PlayerManager::showEndOfLevel(const char* canvasLine, void (PlayerManager::
 }
 
 void PlayerManager::ShowWinPanel() {
-    Log::warning("PlayerManager: GamePanelController bulunamadı!");
+    if (auto* panels = world()->findComponent<GamePanelController>()) {
+        panels->ShowWinPanel();
+        Log::info("PlayerManager: GamePanelController ile Win paneli gösterildi!");
+    } else {
+        Log::warning("PlayerManager: GamePanelController bulunamadı!");
+    }
 }
 
 void PlayerManager::ShowLosePanel() {
-    Log::warning("PlayerManager: GamePanelController bulunamadı!");
+    if (auto* panels = world()->findComponent<GamePanelController>()) {
+        panels->ShowLosePanel();
+        Log::info("PlayerManager: GamePanelController ile Lose paneli gösterildi!");
+    } else {
+        Log::warning("PlayerManager: GamePanelController bulunamadı!");
+    }
 }
 
-void PlayerManager::OnStickmanLost() {}
+void PlayerManager::OnStickmanLost() {
+    if (gameStateManager) gameStateManager->OnStickmanLost();
+}
 
-void PlayerManager::OnStickmanGained(int /*count*/) {}
+void PlayerManager::OnStickmanGained(int count) {
+    if (gameStateManager) gameStateManager->OnStickmanGained(count);
+}
 
 void PlayerManager::OnRewardedAdCompleted() {
     Log::info("PlayerManager: OnRewardedAdCompleted çağrıldı ama artık kullanılmıyor!");

@@ -24,6 +24,7 @@ namespace game {
 
 class StickmanSpawner;
 class EnemyManager;
+class GameStateManager;
 
 class PlayerManager : public engine::Component {
   public:
@@ -109,6 +110,8 @@ class PlayerManager : public engine::Component {
     engine::Ref<engine::Camera> main_camera;
     engine::Ref<EnemyManager> enemy_manager;
     engine::Ref<StickmanSpawner> stickman_spawner;
+    // Receives the completion and the resize reports.
+    engine::Ref<GameStateManager> gameStateManager;
     bool is_activated = true;
 };
 

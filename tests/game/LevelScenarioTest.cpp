@@ -72,6 +72,7 @@ TEST_F(LevelScenario, CrowdRunsSteersAndWinsThenTheLevelIsCleared) {
         "Won",
         "=== formatStickman Fonksiyonu Başladı ===",
         "PlayerManager: FINISH TAG'İNE ÇARPILDI - WIN PANELİ GÖSTERİLİYOR!",
+        "PlayerManager: GamePanelController ile Win paneli gösterildi!",
     };
     std::vector<std::string> lines = log.texts();
     auto at = lines.begin();

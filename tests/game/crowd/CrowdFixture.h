@@ -7,6 +7,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
+#include "game/flow/GameStateManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/WorldFixture.h"
 
@@ -18,6 +19,8 @@ class CrowdFixture : public WorldFixture {
         engine::Preferences::open(prefsDir.path());
         content::registerContent(world);
         world.loadSceneNow("Level");
+        // A game state of its own, created before the crowd, to receive the resize reports.
+        gameState = &world.createObject("Game State").addComponent<game::GameStateManager>();
         builder = game::ProceduralLevelGenerator::instance.get();
         builder->road_scale_draw = [roadScale] { return roadScale; };
         // Start-up builds the road; the second stickman comes 0.1 s after the builder exists.
@@ -37,6 +40,7 @@ class CrowdFixture : public WorldFixture {
     TempDir prefsDir;
     game::ProceduralLevelGenerator* builder = nullptr;
     game::PlayerManager* crowd = nullptr;
+    game::GameStateManager* gameState = nullptr;
 };
 
 }  // namespace testing_support

@@ -98,6 +98,7 @@ TEST_F(PlayerManagerTest, ShrinkRemovesOneStickmanPerFrameFromTheLast) {
     step();
     EXPECT_EQ(log.count("=== formatStickman Fonksiyonu Başladı ==="), 1);
     EXPECT_EQ(crowd->num_player_stickman, 7);
+    EXPECT_EQ(gameState->GetStickmanLost() + gameState->GetStickmanGained(), 0);
     // Each removed stickman left a blue splash.
     EXPECT_EQ(log.texts(engine::LogLevel::Warning), std::vector<std::string>{});
 }
@@ -129,6 +130,15 @@ TEST_F(PlayerManagerTest, HazardKillDuringAShrinkCancelsALaterRemoval) {
     step(3);
     EXPECT_EQ(count(), 7);
     EXPECT_EQ(log.count("=== formatStickman Fonksiyonu Başladı ==="), 2);
+    EXPECT_EQ(gameState->GetStickmanLost(), 0);
+
+    // A kill after the last removal, before the recount: one stickman short, one loss.
+    resizeTo(5);
+    step();
+    container().child(0)->getComponent<game::PlayerStickmanManager>()->destroySelf();
+    step();
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(gameState->GetStickmanLost(), 1);
 }
 
 TEST_F(PlayerManagerTest, GrowthWithoutSpawnerWarnsKeepsTheCountAndReforms) {
@@ -138,6 +148,7 @@ TEST_F(PlayerManagerTest, GrowthWithoutSpawnerWarnsKeepsTheCountAndReforms) {
     resizeTo(6);
     EXPECT_EQ(count(), 2);
     EXPECT_TRUE(log.contains("PlayerManager: StickmanSpawner bulunamadı, stickman eklenemiyor!"));
+    EXPECT_EQ(gameState->GetStickmanLost(), 1);
     EXPECT_TRUE(log.contains("=== formatStickman Fonksiyonu Başladı ==="));
 }
 
@@ -164,7 +175,7 @@ TEST_F(PlayerManagerTest, LastStickmanLostEndsTheLevelOnceAndClearsAfterRealTime
     EXPECT_FALSE(crowd->gamestate);
     expectInOrder({"PlayerManager: checkForLoose - Stickman sayısı: 0, GameState: True",
                    "PlayerManager: CHECKFORLOOSE ÇAĞRILDI - LOSE PANELİ GÖSTERİLİYOR!",
-                   "PlayerManager: GamePanelController bulunamadı!"});
+                   "PlayerManager: GamePanelController ile Lose paneli gösterildi!"});
     EXPECT_TRUE(builder->canvas->object().activeSelf());
     EXPECT_FALSE(root().child(0)->activeSelf());
     EXPECT_FALSE(root().child(1)->activeSelf());
@@ -188,7 +199,7 @@ TEST_F(PlayerManagerTest, FinishContactWinsOnceAndRemovesTheCrowd) {
     step();
     expectInOrder({"Won", "=== formatStickman Fonksiyonu Başladı ===",
                    "PlayerManager: FINISH TAG'İNE ÇARPILDI - WIN PANELİ GÖSTERİLİYOR!",
-                   "PlayerManager: GamePanelController bulunamadı!"});
+                   "PlayerManager: GamePanelController ile Win paneli gösterildi!"});
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(crowd->gamestate);
     EXPECT_TRUE(builder->canvas->object().activeSelf());
