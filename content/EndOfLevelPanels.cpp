@@ -68,7 +68,7 @@ engine::Button& addButton(engine::ObjectStore& store, SceneObject& panel, const 
     SceneObject& textObject = store.createObject("Text", &o);
     auto& label = textObject.addComponent<engine::ScreenTextLabel>();
     label.text = text;
-    label.size = 72;
+    label.size = 64;
     label.color = {1, 1, 1, 1};
     return button;
 }
