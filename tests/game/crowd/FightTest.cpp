@@ -12,14 +12,14 @@ using game::PlayerManager;
 namespace {
 
 TEST(FightTables, ChaseRateRisesAsTheRedStickmanNears) {
-    const std::pair<float, float> cases[] = {{0.49f, 2.5f}, {0.5f, 1.5f},  {1.29f, 1.5f},
+    const std::pair<float, float> cases[] = {{0.49f, 2.5f}, {0.5f, 1.5f},   {1.29f, 1.5f},
                                              {1.3f, 0.75f}, {1.99f, 0.75f}, {2.0f, 0.2f}};
     for (auto [d, k] : cases) EXPECT_EQ(PlayerManager::chaseRate(d), k) << d;
 }
 
 // The level scene's crowd with an enemy area of the level's template ahead of it.
 class FightTest : public testing_support::CrowdFixture {
-protected:
+  protected:
     // An area of exactly `reds` red stickmen (at least 20) two units ahead of the crowd.
     SceneObject& areaAhead(int reds) {
         SceneObject& area = world.copy(*engine::Resources::load(content::kEnemyAreaPath));
@@ -81,11 +81,17 @@ void FightTest::fight(int blue, int red) {
     }
 }
 
-TEST_F(FightTest, MoreStickmenWinAndTheAreaFadesAway) { fight(25, 20); }
-TEST_F(FightTest, FewerStickmenLoseTheLevel) { fight(15, 20); }
+TEST_F(FightTest, MoreStickmenWinAndTheAreaFadesAway) {
+    fight(25, 20);
+}
+TEST_F(FightTest, FewerStickmenLoseTheLevel) {
+    fight(15, 20);
+}
 // The last contact empties the crowd at once; the last red one leaves only at the end of the
 // frame, so the crowd finds itself empty while still fighting.
-TEST_F(FightTest, EqualNumbersLoseTheLevel) { fight(20, 20); }
+TEST_F(FightTest, EqualNumbersLoseTheLevel) {
+    fight(20, 20);
+}
 
 TEST_F(FightTest, ZoneWithoutEnemyManagerStartsNoFight) {
     SceneObject& zone = world.createObject("Bare Zone");

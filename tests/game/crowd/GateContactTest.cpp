@@ -15,7 +15,7 @@ namespace {
 // The level scene's crowd standing still with a gate pair of the level's template brought
 // onto it.
 class GateContactTest : public testing_support::CrowdFixture {
-protected:
+  protected:
     // A pair right in front of the crowd, off its path until moved onto it.
     SceneObject& pairAhead() {
         SceneObject& pair = world.copy(*engine::Resources::load(content::kGatePairPath));
@@ -25,7 +25,8 @@ protected:
     static GateManager& gate(SceneObject& pair, int i) { return *pair.child(i)->getComponent<GateManager>(); }
     // Draws again until the gate shows `method` with `value`.
     void choose(GateManager& g, int method, int value) {
-        for (int tries = 0; tries < 100000 && !(g.select_method == method && g.increaseCount() == value); ++tries)
+        for (int tries = 0; tries < 100000 && !(g.select_method == method && g.increaseCount() == value);
+             ++tries)
             g.selectMethod();
         ASSERT_EQ(g.select_method, method);
         ASSERT_EQ(g.increaseCount(), value);
@@ -59,7 +60,8 @@ TEST_F(GateContactTest, AddAndMultiplyGrowTheCrowdInTheContactStep) {
         step();
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_EQ(count(), c.want);
-        EXPECT_EQ(gate(pair, 0).gate_value->text, std::string(c.method == 1 ? "+" : "x") + std::to_string(c.value));
+        EXPECT_EQ(gate(pair, 0).gate_value->text,
+                  std::string(c.method == 1 ? "+" : "x") + std::to_string(c.value));
         world.destroy(pair);
         step();
     }

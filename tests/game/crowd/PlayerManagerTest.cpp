@@ -141,6 +141,17 @@ TEST_F(PlayerManagerTest, HazardKillDuringAShrinkCancelsALaterRemoval) {
     EXPECT_EQ(gameState->GetStickmanLost(), 1);
 }
 
+TEST_F(PlayerManagerTest, ContainerGoneDuringAShrinkEndsTheResizeWithALine) {
+    resizeTo(10);
+    step(2);
+    resizeTo(5);
+    world.destroy(container());
+    step(5);
+    EXPECT_TRUE(
+        log.contains("PlayerManager: Parent Stickmans null! updateNumberOfPlayerStickman iptal ediliyor."));
+    EXPECT_EQ(log.count("=== formatStickman Fonksiyonu Başladı ==="), 1);
+}
+
 TEST_F(PlayerManagerTest, GrowthWithoutSpawnerWarnsKeepsTheCountAndReforms) {
     world.destroy(*builder->object().getComponent<game::StickmanSpawner>());
     step();

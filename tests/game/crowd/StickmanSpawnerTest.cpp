@@ -80,6 +80,21 @@ TEST_F(StickmanSpawnerTest, RequestWithoutParentTakesNothing) {
     EXPECT_TRUE(log.contains("StickmanSpawner: getBlueStickman - Parent null! İşlem iptal ediliyor."));
 }
 
+TEST_F(StickmanSpawnerTest, HeldStickmanDestroyedElsewhereIsReportedAndNothingIsPlaced) {
+    // The pool hands out the one returned last: the last one made in advance.
+    SceneObject* last = nullptr;
+    for (const auto& o : world.objects())
+        if (o->getComponent<PlayerStickmanManager>()) last = o.get();
+    world.destroy(*last);
+    step();
+    spawner->getBlueStickman(container->position(), container);
+    EXPECT_EQ(container->childCount(), 0);
+    EXPECT_TRUE(log.contains("StickmanSpawner: onTakeStickmanFromPool - Stickman null!"));
+    EXPECT_TRUE(log.contains("StickmanSpawner: pool'dan stickman alınamadı!"));
+    spawner->getBlueStickman(container->position(), container);
+    EXPECT_EQ(container->childCount(), 1);
+}
+
 // Contacts of a crowd stickman in the running level.
 class CrowdStickmanTest : public testing_support::CrowdFixture {
   protected:
