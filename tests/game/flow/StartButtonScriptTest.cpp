@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "content/Content.h"
 #include "content/StartScene.h"
 #include "engine/present/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -42,10 +43,11 @@ class StartButtonTest : public flow_test::FlowTest {
     }
 };
 
-TEST_F(StartButtonTest, TheStartSceneButtonPlaysItsClickAndLoadsTheLevelByName) {
-    content::registerStartScene(world);
-    build({{"Level", "Scenes/Level"}});
-    world.loadSceneNow(content::kStartSceneName);
+TEST_F(StartButtonTest, TheGameOpensOnTheStartSceneWhoseButtonPlaysItsClickAndLoadsTheLevel) {
+    content::registerContent(world);
+    EXPECT_STREQ(content::firstSceneName(), content::kStartSceneName);
+    EXPECT_EQ(engine::Paths::fileNameWithoutExtension(world.scenePath(0)), content::kStartSceneName);
+    world.loadSceneNow(content::firstSceneName());
     step();
     engine::SceneObject* button = world.find(content::kStartButtonName);
     ASSERT_NE(button, nullptr);
@@ -57,7 +59,7 @@ TEST_F(StartButtonTest, TheStartSceneButtonPlaysItsClickAndLoadsTheLevelByName) 
     EXPECT_EQ(source->lastClip(), content::kClickSoundClip);
     step();
     EXPECT_EQ(world.activeSceneName(), "Level");
-    EXPECT_NE(world.find("Level"), nullptr);
+    EXPECT_NE(world.find("GameManager"), nullptr);
 }
 
 TEST_F(StartButtonTest, ANameTheWorldRefusesFallsBackToTheBuildIndexOfItsFileName) {
