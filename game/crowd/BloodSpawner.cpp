@@ -31,11 +31,11 @@ void BloodSpawner::onCreate() {
 
 bool BloodSpawner::ValidateRequiredComponents() {
     if (!blood_red_blue) {
-        Log::error("BloodSpawner: blood_red_blue prefab'ı null! Inspector'da atanmalı.");
+        Log::error("BloodSpawner: blood_red_blue şablonu null! Inspector'da atanmalı.");
         return false;
     }
     if (!blood_blue) {
-        Log::error("BloodSpawner: blood_blue prefab'ı null! Inspector'da atanmalı.");
+        Log::error("BloodSpawner: blood_blue şablonu null! Inspector'da atanmalı.");
         return false;
     }
     Log::info("BloodSpawner: Tüm gerekli component'ler mevcut!");
@@ -45,7 +45,7 @@ bool BloodSpawner::ValidateRequiredComponents() {
 void BloodSpawner::preInstantiateRedAndBlueBlood(int num_preinstantiate) {
     if (!blood_red_blue) {
         Log::error(
-            "BloodSpawner: blood_red_blue prefab'ı null! preInstantiateRedAndBlueBlood iptal ediliyor.");
+            "BloodSpawner: blood_red_blue şablonu null! preInstantiateRedAndBlueBlood iptal ediliyor.");
         return;
     }
     for (int i = 0; i < num_preinstantiate; ++i) {
@@ -59,7 +59,7 @@ void BloodSpawner::preInstantiateRedAndBlueBlood(int num_preinstantiate) {
 
 void BloodSpawner::preInstantiateBlueBlood(int num_preinstantiate) {
     if (!blood_blue) {
-        Log::error("BloodSpawner: blood_blue prefab'ı null! preInstantiateBlueBlood iptal ediliyor.");
+        Log::error("BloodSpawner: blood_blue şablonu null! preInstantiateBlueBlood iptal ediliyor.");
         return;
     }
     for (int i = 0; i < num_preinstantiate; ++i) {
@@ -72,7 +72,7 @@ void BloodSpawner::preInstantiateBlueBlood(int num_preinstantiate) {
 
 Ref<Blood> BloodSpawner::createRedBlueBlood() {
     if (!blood_red_blue) {
-        Log::error("BloodSpawner: blood_red_blue prefab'ı null! createRedBlueBlood iptal ediliyor.");
+        Log::error("BloodSpawner: blood_red_blue şablonu null! createRedBlueBlood iptal ediliyor.");
         return {};
     }
     return createBlood(blood_red_blue, pool_red_blue, true);
@@ -80,7 +80,7 @@ Ref<Blood> BloodSpawner::createRedBlueBlood() {
 
 Ref<Blood> BloodSpawner::createBlueBlood() {
     if (!blood_blue) {
-        Log::error("BloodSpawner: blood_blue prefab'ı null! createBlueBlood iptal ediliyor.");
+        Log::error("BloodSpawner: blood_blue şablonu null! createBlueBlood iptal ediliyor.");
         return {};
     }
     return createBlood(blood_blue, pool_blue, false);

@@ -63,7 +63,7 @@ StickmanSpawner* PlayerManager::spawnerOfBuilder() const {
 
 bool PlayerManager::ValidateRequiredComponents() {
     if (!player_stickman_counter) {
-        Log::error("PlayerManager: player_stickman_counter TextMeshPro null! Inspector'da atanmalı.");
+        Log::error("PlayerManager: player_stickman_counter null! Inspector'da atanmalı.");
         return false;
     }
     if (object().childCount() > 1) {

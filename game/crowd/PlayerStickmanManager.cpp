@@ -57,7 +57,7 @@ void PlayerStickmanManager::onEnable() {
     if (stickman_animator)
         stickman_animator->setBool("run", true);
     else
-        Log::warning("PlayerStickmanManager: Animator component bulunamadı!");
+        Log::warning("PlayerStickmanManager: AnimationController component bulunamadı!");
 }
 
 void PlayerStickmanManager::onContactEnter(engine::Collider& other) {

@@ -11,10 +11,10 @@ using engine::Ref;
 void StickmanSpawner::onCreate() {
     Log::info("StickmanSpawner: Kurulum başladı");
     if (!player_stickman) {
-        Log::error("StickmanSpawner: player_stickman prefab'ı null! Inspector'da atanmalı.");
+        Log::error("StickmanSpawner: player_stickman şablonu null! Inspector'da atanmalı.");
         return;
     }
-    Log::info("StickmanSpawner: player_stickman prefab'ı bulundu: {0}", player_stickman->object().name());
+    Log::info("StickmanSpawner: player_stickman şablonu bulundu: {0}", player_stickman->object().name());
     pool_player_stickman = std::make_shared<StickmanPool>(
         StickmanPool::Callbacks{[this] { return createPlayerStickman(); },
                                 [this](const Ref<PlayerStickmanManager>& s) { onTakeStickmanFromPool(s); },
@@ -35,7 +35,7 @@ void StickmanSpawner::preInstantiateBlueStickman(int num_stickman) {
 
 Ref<PlayerStickmanManager> StickmanSpawner::createPlayerStickman() {
     if (!player_stickman) {
-        Log::error("StickmanSpawner: createPlayerStickman - player_stickman prefab'ı null!");
+        Log::error("StickmanSpawner: createPlayerStickman - player_stickman şablonu null!");
         return {};
     }
     engine::World* w = world();
@@ -77,7 +77,7 @@ void StickmanSpawner::getBlueStickman(const engine::Vec3& position, engine::Scen
     Log::info("StickmanSpawner: getBlueStickman çağrıldı - Position: {0}, Parent: {1}", position,
               parent ? parent->name() : std::string("null"));
     if (!player_stickman) {
-        Log::error("StickmanSpawner: player_stickman prefab'ı null! Inspector'da atanmalı.");
+        Log::error("StickmanSpawner: player_stickman şablonu null! Inspector'da atanmalı.");
         return;
     }
     if (!pool_player_stickman) {
