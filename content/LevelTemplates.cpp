@@ -7,6 +7,7 @@ namespace content {
 void registerLevelTemplates() {
     addRoadTemplate();
     addFinishLineTemplate();
+    // Before the stickman, whose two effect references point at the blood templates.
     addBloodTemplates();
     addStickmanTemplate();
     addPlayerTemplate();
