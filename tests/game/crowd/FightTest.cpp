@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "content/RoadTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
@@ -91,6 +93,19 @@ TEST_F(FightTest, FewerStickmenLoseTheLevel) {
 // frame, so the crowd finds itself empty while still fighting.
 TEST_F(FightTest, EqualNumbersLoseTheLevel) {
     fight(20, 20);
+}
+
+TEST_F(FightTest, CrowdRightOverTheGroupCentreTurnsToADefinedFacing) {
+    resizeTo(30);
+    SceneObject& area = areaAhead(20);
+    area.setPosition(root().position());
+    step(5);
+    ASSERT_TRUE(log.contains("PlayerManager: Attack modu aktif!"));
+    for (SceneObject* b : container().children()) {
+        const engine::Quat q = b->rotation();
+        ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        ASSERT_TRUE(b->position().isFinite());
+    }
 }
 
 TEST_F(FightTest, ZoneWithoutEnemyManagerStartsNoFight) {
