@@ -1,3 +1,28 @@
+// The road's templates, tree by tree:
+//
+//   Gate Manager       tag "gate"; GateValueCollector
+//     Right Gate       GateManager (stores 100 / 80 / 0), BoxCollider trigger, Shape box
+//       Value          WorldTextLabel (the gate's sign and value)
+//     Left Gate        as the right one
+//
+//   Obstacle Roller    tag "obstacle"; RollerManager
+//     Roller           tag "obstacle"; BoxCollider trigger, Shape box (turns about z)
+//       Cross Bar      tag "obstacle"; BoxCollider trigger, Shape box
+//     Post             Shape cylinder
+//
+//   Spikes Area        tag "spikes"
+//     Plate            Shape box
+//     Spikes           tag "obstacle"; BoxCollider trigger
+//       Spike x 9      Shape box
+//
+//   Enemy Area         tag "enemy"
+//     Zone             AnimationController, SpriteRenderer (the red patch that fades)
+//     Frame            Shape ground quad (hidden when the area is beaten)
+//     Enemies          tag "enemy_zone"; EnemyManager, BoxCollider trigger; red stickmen only
+//     Count            WorldTextLabel
+//
+//   Red Stickman       tag "red_stickman", layer kRedStickmanLayer; SphereCollider trigger,
+//                      AnimationController ("run"), Shape stick figure
 #include "content/RoadTemplates.h"
 
 #include "engine/io/Resources.h"
@@ -115,7 +140,7 @@ void buildEnemyArea(engine::Template& t, const engine::Ref<SceneObject>& redStic
     const float side = 2.6f;
     // Child 0, the zone patch: it fades and shrinks when the area is beaten.
     SceneObject& zone = child(t, root, "Zone", {0, 0.01f, 0});
-    zone.addComponent<engine::AnimationController>().setBool("pulse", true);
+    zone.addComponent<engine::AnimationController>();
     auto& sprite = zone.addComponent<engine::SpriteRenderer>();
     sprite.color = {0.9f, 0.15f, 0.15f, 0.45f};
     sprite.size = {side, side};
