@@ -89,8 +89,14 @@ void SceneObject::detachFromParent() {
     parent_ = nullptr;
 }
 
+bool SceneObject::acceptsParent(const SceneObject* parent) const {
+    if (!parent || parent->store_ == store_) return true;
+    Log::error("'{0}' cannot be placed under '{1}', which belongs to another store", name_, parent->name_);
+    return false;
+}
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
-    if (parent == parent_) return;
+    if (parent == parent_ || !acceptsParent(parent)) return;
     // Refuse cycles: parenting under one's own descendant.
     for (SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;
@@ -164,7 +170,7 @@ SceneObject& ObjectStore::createObject(std::string name, SceneObject* parent) {
     auto o = std::make_shared<SceneObject>(std::move(name));
     o->store_ = this;
     objects_.push_back(o);
-    if (parent) {
+    if (parent && o->acceptsParent(parent)) {
         o->parent_ = parent;
         parent->children_.push_back(o.get());
     }

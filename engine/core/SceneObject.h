@@ -83,7 +83,8 @@ public:
 
     SceneObject* parent() const { return parent_; }
     // Re-parents (nullptr: to the root). keepWorldPose keeps the world position and rotation.
-    // Appends to the new parent's children.
+    // Appends to the new parent's children. Refused under one's own descendant, and with an
+    // error line under an object of another store (a template and the world).
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     // Child by index; nullptr when out of range.
@@ -172,6 +173,9 @@ private:
     }
 
     void attach(std::shared_ptr<Component> c, Component::Cloner cloner);
+    // A parent must belong to the same store (a live object under a template object would
+    // outlive its place in the template's hierarchy). Logs and returns false otherwise.
+    bool acceptsParent(const SceneObject* parent) const;
     void detachFromParent();
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);

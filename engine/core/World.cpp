@@ -351,7 +351,7 @@ SceneObject& World::copy(const SceneObject& source) {
 
 SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent) {
     SceneObject& o = cloneTree(source);
-    if (parent) {
+    if (parent && o.acceptsParent(parent)) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
     }
@@ -363,7 +363,7 @@ SceneObject& World::copy(const SceneObject& source, const Vec3& position, const 
 
 SceneObject& World::copyUnder(const SceneObject& source, SceneObject* parent) {
     SceneObject& o = cloneTree(source);
-    if (parent) {
+    if (parent && o.acceptsParent(parent)) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
     }

@@ -25,6 +25,19 @@ TEST_F(CoreTest, ChildrenAreOrderedReparentingAppendsAndRemovalShifts) {
     EXPECT_TRUE(a.isChildOf(root));
 }
 
+TEST_F(CoreTest, TemplateAndWorldObjectsNeverShareAHierarchy) {
+    Template t("T");
+    SceneObject& live = make("live");
+    live.setParent(&t.root());
+    t.root().setParent(&live);
+    SceneObject& copy = world.copyUnder(t.root(), &t.root());
+    EXPECT_EQ(live.parent(), nullptr);
+    EXPECT_EQ(t.root().childCount(), 0);
+    EXPECT_EQ(copy.parent(), nullptr);
+    EXPECT_EQ(log.count("'live' cannot be placed under 'T', which belongs to another store"), 1);
+    EXPECT_EQ(log.count("'T' cannot be placed under 'live', which belongs to another store"), 1);
+}
+
 TEST_F(CoreTest, WorldPoseUnderAParent) {
     SceneObject& parent = make("parent");
     parent.setLocalPosition({0, 0, 10});
