@@ -128,7 +128,8 @@ int saturatingToInt(double v) {
 
 int roundToInt(double v) {
     if (std::isnan(v)) return 0;
-    return saturatingToInt(std::round(v));
+    // nearbyint follows the rounding mode, which nothing here changes from to-nearest-even.
+    return saturatingToInt(std::nearbyint(v));
 }
 
 }  // namespace engine

@@ -113,7 +113,9 @@ inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 // Float to int with a defined result for every input: truncates towards zero, saturates at
 // the int range and maps NaN to 0.
 int saturatingToInt(double v);
-// Rounds half away from zero, saturating as saturatingToInt.
+// Rounds to the nearest integer, exact halves to the even neighbour (0.5 -> 0, 2.5 -> 2,
+// 3.5 -> 4), as the game's figures are computed; saturates as saturatingToInt. Widen a float
+// argument to double first: that is exact.
 int roundToInt(double v);
 
 }  // namespace engine

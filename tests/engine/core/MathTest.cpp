@@ -95,7 +95,11 @@ TEST(MathTest, FloatToIntIsDefinedForEveryInput) {
         {2147483647.9, INT_MAX, INT_MAX},
         {-3.7, -3, -4},
         {3.5, 3, 4},
-        {-2.5, -2, -3},
+        {-2.5, -2, -2},
+        {0.5, 0, 0},
+        {2.5, 2, 2},
+        {60.5, 60, 60},
+        {61.5, 61, 62},
         {0.49, 0, 0},
     };
     for (const Case& c : cases) {
