@@ -43,7 +43,13 @@ decltype(auto) logArg(const T& v) {
         return std::string_view(v ? "True" : "False");
     } else if constexpr (std::is_enum_v<T>) {
         if constexpr (HasEnumName<T>) {
-            return std::string_view(enumName(v));
+            // Held as a string: enumName may return a temporary, or a null pointer for a value
+            // outside the enumeration (then the number prints).
+            decltype(auto) name = enumName(v);
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(name)>>) {
+                if (!name) return std::to_string(static_cast<long long>(v));
+            }
+            return std::string(name);
         } else {
             return static_cast<std::underlying_type_t<T>>(v);
         }

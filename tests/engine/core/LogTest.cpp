@@ -22,6 +22,14 @@ inline const char* enumName(ShowCompletion c) {
     return "?";
 }
 enum class Unnamed { A, B };
+enum class Banner { TOP, BOTTOM };
+inline std::string enumName(Banner b) {
+    return b == Banner::TOP ? "TOP_CENTER" : "BOTTOM_CENTER";
+}
+enum class Partial { ONE, TWO };
+inline const char* enumName(Partial p) {
+    return p == Partial::ONE ? "ONE" : nullptr;
+}
 }  // namespace sdk
 
 TEST(LogTest, FormatsValuesAsTheGameWritesThem) {
@@ -40,6 +48,8 @@ TEST(LogTest, FormatsValuesAsTheGameWritesThem) {
         {Log::format("{0}", 2.5), "2.5"},
         {Log::format("{0}", sdk::ShowCompletion::COMPLETED), "COMPLETED"},
         {Log::format("{0}", sdk::Unnamed::B), "1"},
+        {Log::format("{0}", sdk::Banner::BOTTOM), "BOTTOM_CENTER"},
+        {Log::format("{0} {1}", sdk::Partial::ONE, sdk::Partial::TWO), "ONE 1"},
         {Log::format("{1} of {0}, again {1}", 50, "Level"), "Level of 50, again Level"},
         {Log::format("{0}", std::string("Çalışıyor")), "Çalışıyor"},
         {Log::format("broken {0", 3), "broken {0"},
