@@ -150,6 +150,30 @@ TEST_F(SceneTest, LoadRequestedInsideASequenceStepHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(world.find("still here"), nullptr);
 }
 
+TEST_F(SceneTest, SurvivorSequenceRequestsALoadAndGoesOnInTheNewScene) {
+    world.loadSceneNow("Level");
+    Keeper& keeper = *Keeper::instance;
+    auto reload = [&]() -> Sequence {
+        co_await waitSeconds(0.1);
+        world.loadScene("Level");
+        journal.push_back("requested in " + world.activeSceneName());
+        co_await nextFrame();
+        journal.push_back("road " + std::to_string(world.findAllWithTag("Untagged").size()));
+    };
+    SequenceHandle h = keeper.startSequence(reload());
+    SceneObject* oldRoad = world.find("Road");
+    Ref<SceneObject> oldRoadRef = *oldRoad;
+    journal.clear();
+    step(6);
+    EXPECT_FALSE(oldRoadRef);
+    EXPECT_FALSE(h.running());
+    auto has = [&](const std::string& l) {
+        return std::find(journal.begin(), journal.end(), l) != journal.end();
+    };
+    EXPECT_TRUE(has("requested in Level"));
+    EXPECT_TRUE(has("road 3"));
+}
+
 TEST_F(CoreTest, LookupsSeeActiveObjectsInCreationOrder) {
     SceneObject& a = make("enemy");
     a.setTag("enemy");
