@@ -12,6 +12,8 @@
 // object is destroyed or switched off, when the component whose member it is (its owner) is
 // destroyed, or when stopped through its handle. A step may destroy or switch off its own host
 // or owner: the sequence then ends after that step and nothing touches freed memory.
+// Lambdas and free functions make sequences too; they have no owner, so whatever they capture
+// by reference must outlive them (hold scene objects through Ref).
 //
 // A wait of t seconds ends at the first resume phase of a later frame at which the clock has
 // reached start + t. While its owner is switched on and active but not yet started, a
