@@ -154,10 +154,11 @@ void LevelProgressManager::SaveProgress() {
 
 // --- Level changes -------------------------------------------------------------------------
 
-// The one place that asks the builder for a level. The builder's LoadLevel(int) has not landed
-// yet: once it has, this becomes `levelGenerator->LoadLevel(levelNumber);`. Callers have
-// already checked that the builder is live.
-void LevelProgressManager::requestLevelLoad(int /*levelNumber*/) {}
+// The one place that asks the builder for a level. Callers have checked that the builder is
+// live; the test here only keeps a builder gone in between from throwing.
+void LevelProgressManager::requestLevelLoad(int levelNumber) {
+    if (ProceduralLevelGenerator* builder = levelGenerator.get()) builder->LoadLevel(levelNumber);
+}
 
 void LevelProgressManager::LoadCurrentLevel() {
     if (!levelGenerator) {

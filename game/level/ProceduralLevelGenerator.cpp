@@ -9,6 +9,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
+#include "game/crowd/PlayerManager.h"
+#include "game/crowd/StickmanSpawner.h"
 
 namespace game {
 
@@ -54,6 +56,7 @@ RoadLayout ProceduralLevelGenerator::layoutFor(float scale) {
 
 void ProceduralLevelGenerator::onCreate() {
     if (!instance) instance = *this;
+    if (useJsonLevels) loadedLevels = LevelFile::loadForBuilder(useJsonLevels);
 }
 
 void ProceduralLevelGenerator::onStart() {
@@ -78,6 +81,7 @@ void ProceduralLevelGenerator::onStart() {
     resetGameManager();
     if (isFromRewardedAd) {
         Log::info("ProceduralLevelGenerator: Rewarded ad sonrası 50 stickman ekleniyor...");
+        startSequence(Add50StickmanAfterRewardedAd());
     } else {
         Log::info("ProceduralLevelGenerator: Normal level başlangıcı, 50 stickman eklenmiyor.");
     }
@@ -213,22 +217,33 @@ void ProceduralLevelGenerator::instantiateElements() {
     SceneObject* playerObject = w.findWithTag("Player");
     if (!playerObject) {
         Log::info("ProceduralLevelGenerator: Player oluşturuluyor...");
-        playerObject = &w.copy(*player, player_pos, player->localRotation());
-        if (elements) elements->push_back(*playerObject);
+        playerObject = copyPlayer().get();
     } else {
         Log::info("ProceduralLevelGenerator: Player zaten var, tekrar oluşturulmuyor!");
         if (elements && std::none_of(elements->begin(), elements->end(),
                                      [&](const auto& e) { return e.get() == playerObject; }))
             elements->push_back(*playerObject);
     }
-    follow_camera->followTarget = *playerObject;
-    follow_camera->lookAtTarget = *playerObject;
-    follow_camera->snapToTargets();
+    if (playerObject) pointCameraAt(*playerObject);
 
     finish_copy_ = copyElement(finish_line, Vec3{0, 0.294f, 16.0f * road_scale}, finish_line->localRotation());
 
     Log::info("ProceduralLevelGenerator: instantiateObstacle başlatılıyor...");
     startPlacement();
+}
+
+engine::Ref<SceneObject> ProceduralLevelGenerator::copyPlayer() {
+    engine::World* w = world();
+    if (!w) return {};
+    SceneObject& copy = w->copy(*player, player_pos, player->localRotation());
+    if (elements) elements->push_back(copy);
+    return copy;
+}
+
+void ProceduralLevelGenerator::pointCameraAt(SceneObject& target) {
+    follow_camera->followTarget = target;
+    follow_camera->lookAtTarget = target;
+    follow_camera->snapToTargets();
 }
 
 void ProceduralLevelGenerator::instantiateGb(const TemplateRef& original, const Vec3& position,
@@ -521,6 +536,193 @@ void ProceduralLevelGenerator::instantiateEnemy(const TemplateRef& original, con
     }
     if (elements) elements->push_back(copy);
     Log::info("ProceduralLevelGenerator: Enemy Area elements listesine eklendi");
+}
+
+// --- Levels by number ------------------------------------------------------------------------
+
+namespace {
+
+int recordCount(const std::optional<LevelCollection>& collection) {
+    if (!collection || !collection->levels) return 0;
+    return engine::saturatingToInt(static_cast<double>(collection->levels->size()));
+}
+
+}  // namespace
+
+void ProceduralLevelGenerator::LoadLevel(int levelNumber) {
+    if (!useJsonLevels || !loadedLevels) {
+        resetGameManager();
+        return;
+    }
+    const int n = recordCount(loadedLevels);
+    if (levelNumber < 1 || levelNumber > n) {
+        Log::error("Level {0} bulunamadı! Toplam level sayısı: {1}", levelNumber, n);
+        return;
+    }
+    currentLevelNumber = levelNumber;
+    // By position: the record's own levelNumber is not consulted.
+    currentLevelData = (*loadedLevels->levels)[static_cast<std::size_t>(levelNumber) - 1];
+    LoadLevelFromData(currentLevelData ? &*currentLevelData : nullptr);
+}
+
+void ProceduralLevelGenerator::NextLevel() {
+    if (!useJsonLevels || !loadedLevels) return;
+    if (currentLevelNumber < recordCount(loadedLevels))
+        LoadLevel(currentLevelNumber + 1);
+    else
+        Log::info("Son level'e ulaşıldı!");
+}
+
+void ProceduralLevelGenerator::PreviousLevel() {
+    if (!useJsonLevels || !loadedLevels) return;
+    if (currentLevelNumber > 1) LoadLevel(currentLevelNumber - 1);
+}
+
+int ProceduralLevelGenerator::GetTotalLevels() const {
+    return useJsonLevels && loadedLevels ? loadedLevels->totalLevels : 0;
+}
+
+void ProceduralLevelGenerator::SetRewardedAdFlag(bool fromRewardedAd) {
+    isFromRewardedAd = fromRewardedAd;
+    Log::info("ProceduralLevelGenerator: Rewarded Ad Flag: {0}", fromRewardedAd);
+}
+
+// --- The build from a level record ---------------------------------------------------------
+
+void ProceduralLevelGenerator::LoadLevelFromData(const LevelData* levelData) {
+    if (!levelData) {
+        Log::error("ProceduralLevelGenerator: LevelData null! LoadLevelFromData iptal ediliyor.");
+        return;
+    }
+    if (!road) {
+        Log::error("ProceduralLevelGenerator: Road null! LoadLevelFromData iptal ediliyor.");
+        return;
+    }
+    stopPlacements();
+    // Only what stands now goes, 0.3 s of real time later; this build's copies stay.
+    startSequence(disableAll(elements ? *elements : ElementList{}));
+
+    road_scale = levelData->roadScale;
+    road->setLocalScale(Vec3{1, 1, road_scale});
+    player_pos = Vec3{0, 0, levelData->playerStartZ};
+    sep_by_distance = levelData->separationDistance;
+    max_stickman_possible = levelData->maxStickmanPossible;
+    min_stickman_possible = levelData->minStickmanPossible;
+    // Independent floors: nothing keeps the minimum below the maximum.
+    if (levelData->maxStickmanPossible < 50) {
+        max_stickman_possible = 100;
+        Log::warning("JSON level'da maxStickmanPossible çok düşük ({0}), 100 olarak ayarlandı",
+                     levelData->maxStickmanPossible);
+    }
+    if (levelData->minStickmanPossible < 40) {
+        min_stickman_possible = 80;
+        Log::warning("JSON level'da minStickmanPossible çok düşük ({0}), 80 olarak ayarlandı",
+                     levelData->minStickmanPossible);
+    }
+    num_obstacles = levelData->numObstacles;
+    Log::info(
+        "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: {0}, min_stickman_possible: {1}",
+        max_stickman_possible, min_stickman_possible);
+    instantiateElementsFromData(levelData);
+}
+
+void ProceduralLevelGenerator::instantiateElementsFromData(const LevelData* levelData) {
+    if (!levelData) {
+        Log::error("ProceduralLevelGenerator: LevelData null! instantiateElementsFromData iptal ediliyor.");
+        return;
+    }
+    if (!road || !player || !finish_line || !follow_camera) {
+        Log::error(
+            "ProceduralLevelGenerator: Road, Player, Finish Line veya Follow Camera null! "
+            "instantiateElementsFromData iptal ediliyor.");
+        return;
+    }
+    road_copy_ = copyElement(road, Vec3{0, 0, 0}, road->localRotation());
+    // Always a new player: the one standing now goes with the clear-down of this build.
+    engine::Ref<SceneObject> playerCopy = copyPlayer();
+    if (!playerCopy) return;
+    // The crowd claims the handle only when it is empty, and the previous crowd still stands
+    // for 0.3 s: without this the gates and stickmen would go on naming the crowd that goes.
+    if (PlayerManager* crowd = playerCopy->getComponent<PlayerManager>()) PlayerManager::instance = *crowd;
+    pointCameraAt(*playerCopy);
+    finish_copy_ =
+        copyElement(finish_line, Vec3{0, 0.294f, levelData->finishLineZ}, finish_line->localRotation());
+    // Kept with the placement sequences, so a later build or the clear-all stops it too.
+    placements_.push_back(startSequence(instantiateObstaclesFromData(*levelData)));
+}
+
+Sequence ProceduralLevelGenerator::instantiateObstaclesFromData(std::optional<LevelData> levelData) {
+    if (!levelData || !levelData->obstacles) {
+        Log::error(
+            "ProceduralLevelGenerator: LevelData veya obstacles null! instantiateObstaclesFromData iptal "
+            "ediliyor.");
+        co_return;
+    }
+    for (const std::optional<ObstacleData>& entry : *levelData->obstacles) {
+        if (!entry) {
+            Log::warning("ProceduralLevelGenerator: ObstacleData null, atlanıyor.");
+            continue;
+        }
+        if (TemplateRef t = FindObstacleTemplate(entry->obstacleType)) {
+            // enemyCount is not read: an enemy area sizes itself from the stickman range.
+            if (entry->isEnemyArea)
+                instantiateEnemy(t, entry->position, entry->rotation);
+            else
+                instantiateGb(t, entry->position, entry->rotation);
+        }
+        co_await engine::waitSeconds(0.1);
+    }
+    if (canvas) canvas->object().setActive(false);
+}
+
+ProceduralLevelGenerator::TemplateRef ProceduralLevelGenerator::FindObstacleTemplate(
+    const std::string& obstacleType) const {
+    if (obstacleType.empty() || !obstacles) {
+        Log::error("ProceduralLevelGenerator: ObstacleType veya obstacles listesi null!");
+        return {};
+    }
+    for (const TemplateRef& t : *obstacles)
+        if (t && t->name() == obstacleType) return t;
+    return {};
+}
+
+// --- Crowd top-up after a rewarded advert ----------------------------------------------------
+
+Sequence ProceduralLevelGenerator::Add50StickmanAfterRewardedAd() {
+    Log::info("ProceduralLevelGenerator: Level başlangıcında 50 stickman ekleniyor...");
+    co_await engine::waitSeconds(1.0);
+    engine::World* w = world();
+    engine::Ref<PlayerManager> crowd = w ? w->findComponent<PlayerManager>() : nullptr;
+    engine::Ref<SceneObject> container = crowd ? crowd->parent_stickmans : engine::Ref<SceneObject>();
+    if (!container) {
+        Log::warning("ProceduralLevelGenerator: PlayerManager veya parent_stickmans bulunamadı!");
+    } else if (const int toAdd = 50 - container->childCount(); toAdd <= 0) {
+        Log::info("ProceduralLevelGenerator: Stickman sayısı zaten 50 veya üzerinde!");
+    } else {
+        Log::info("ProceduralLevelGenerator: {0} stickman ekleniyor...", toAdd);
+        engine::Ref<StickmanSpawner> pool = object().getComponent<StickmanSpawner>();
+        if (!pool) {
+            Log::warning("ProceduralLevelGenerator: StickmanSpawner bulunamadı!");
+        } else {
+            // Fixed at the start: stickmen gained or lost meanwhile do not change it.
+            for (int index = 0; index < toAdd; ++index) {
+                // A level cleared under the fill ends it without a word.
+                if (!crowd || !container || !pool) co_return;
+                pool->getBlueStickman(container->position(), container.get());
+                co_await engine::waitSeconds(0.05);
+            }
+            if (!crowd || !container) co_return;
+            Log::info("ProceduralLevelGenerator: 50 stickman eklendi! Yeni sayı: {0}", container->childCount());
+            Log::info("ProceduralLevelGenerator: Stickman'lar format ediliyor...");
+            crowd->object().sendMessage("formatStickman");
+            co_await engine::waitSeconds(0.5);
+            if (!container) co_return;
+            Log::info("ProceduralLevelGenerator: Format sonrası stickman sayısı: {0}", container->childCount());
+            if (SceneObject* first = container->childCount() > 0 ? container->child(0) : nullptr)
+                Log::info("ProceduralLevelGenerator: İlk stickman pozisyonu: {0}", first->position());
+        }
+    }
+    Log::info("ProceduralLevelGenerator: Add50StickmanAfterRewardedAd tamamlandı!");
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
+#include "game/level/LevelData.h"
 
 namespace game {
 
@@ -79,7 +81,24 @@ public:
     // Placement sequences started by this builder that are still running.
     int runningPlacements() const;
 
+    // File mode (the level file was read at creation): builds the record at position
+    // `levelNumber`, counting from 1, and refuses a number outside the records with an error.
+    // Procedural mode: a fresh random road; the number plays no part. Either way the earlier
+    // placement sequences stop first.
+    void LoadLevel(int levelNumber);
+    // One record forward or back, in file mode only; silent otherwise.
+    void NextLevel();
+    void PreviousLevel();
+    // The file's stored totalLevels (not its number of records) in file mode, else 0.
+    int GetTotalLevels() const;
+    int GetCurrentLevelNumber() const { return currentLevelNumber; }
+    // Only logged: the start-up sets the flag from the preference before reading it.
+    void SetRewardedAdFlag(bool fromRewardedAd);
+
     bool isFromRewardedAdStart() const { return isFromRewardedAd; }
+    // For the level tools: the file mode switch and the collection read at creation.
+    bool usesJsonLevels() const { return useJsonLevels; }
+    const std::optional<LevelCollection>& loadedLevelCollection() const { return loadedLevels; }
 
 protected:
     void onCreate() override;
@@ -105,8 +124,24 @@ private:
     // Lowers the stickman range for a roller or a spike area placed next.
     void lowerRangeForHazard(const char* what);
 
+    // The build from a level record (none: the entry of the file was null).
+    void LoadLevelFromData(const LevelData* levelData);
+    void instantiateElementsFromData(const LevelData* levelData);
+    // Places the record's obstacles 0.1 s apart, then hides the canvas. Holds its own copy of
+    // the record.
+    engine::Sequence instantiateObstaclesFromData(std::optional<LevelData> levelData);
+    TemplateRef FindObstacleTemplate(const std::string& obstacleType) const;
+    // After a rewarded reload: fills the crowd up to 50 from the pool on this object.
+    engine::Sequence Add50StickmanAfterRewardedAd();
+    // Copies the player template at player_pos as a level element; missing when it failed.
+    engine::Ref<engine::SceneObject> copyPlayer();
+    void pointCameraAt(engine::SceneObject& target);
+
     bool useJsonLevels = true;
     int currentLevelNumber = 1;
+    std::optional<LevelCollection> loadedLevels;
+    // The record built last; kept for the tools, read by nothing here.
+    std::optional<LevelData> currentLevelData;
     bool isFromRewardedAd = false;
 
     engine::Ref<engine::SceneObject> road_copy_;

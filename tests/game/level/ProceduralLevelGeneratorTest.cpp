@@ -164,6 +164,7 @@ TEST_F(BuilderTest, EmptyListIsFilledWithTheTemplatesThatLoad) {
     EXPECT_EQ(
         log.texts(engine::LogLevel::Warning),
         (std::vector<std::string>{
+            "GeneratedLevels.json bulunamadı! Procedural generation kullanılacak.",
             "ProceduralLevelGenerator: Obstacles listesini boş! Otomatik dolduruluyor...",
             "ProceduralLevelGenerator: Spikes Area Resources'tan yüklenemedi! Inspector'da atanmalı!"}));
     std::vector<std::string> names;
