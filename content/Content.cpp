@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/EnemySpawnerObject.h"
 #include "content/LevelScene.h"
 #include "content/LevelTemplates.h"
 #include "content/StartScene.h"
@@ -12,6 +13,7 @@ void registerContent(engine::World& world) {
     registerStartScene(world);
     registerLevelScene(world);
     registerTestScene(world);
+    registerEnemyVSLevelScene(world);
 }
 
 const char* firstSceneName() { return kStartSceneName; }

@@ -36,7 +36,9 @@ engine::Ref<T> componentOf(const char* path) {
     return root ? engine::Ref<T>(root->getComponent<T>()) : engine::Ref<T>();
 }
 
-void buildLevel(engine::World& world, engine::ObjectStore& store) {
+}  // namespace
+
+void buildLevelScene(engine::World& world, engine::ObjectStore& store) {
     auto& contacts = world.service<engine::ContactService>();
     contacts.setLayersCollide(kCrowdStickmanLayer, kCrowdStickmanLayer, false);
     contacts.setLayersCollide(kRedStickmanLayer, kRedStickmanLayer, false);
@@ -87,11 +89,9 @@ void buildLevel(engine::World& world, engine::ObjectStore& store) {
     blood.blood_blue = componentOf<game::Blood>(kBloodBluePath);
 }
 
-}  // namespace
-
 void registerLevelScene(engine::World& world) {
     world.registerScene({kLevelSceneName, "Scenes/Level",
-                         [&world](engine::ObjectStore& store) { buildLevel(world, store); }});
+                         [&world](engine::ObjectStore& store) { buildLevelScene(world, store); }});
 }
 
 }  // namespace content

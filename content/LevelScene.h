@@ -9,5 +9,7 @@ namespace content {
 inline constexpr const char* kLevelSceneName = "Level";
 
 void registerLevelScene(engine::World& world);
+// The scene's objects, for scenes built on it.
+void buildLevelScene(engine::World& world, engine::ObjectStore& store);
 
 }  // namespace content
