@@ -28,6 +28,7 @@ namespace {
 class EnemyVSManagerTest : public testing_support::WorldFixture {
   protected:
     EnemyVSManagerTest() { content::registerRoadTemplates(); }
+    ~EnemyVSManagerTest() override { engine::Time::setTimeScale(1); }
 
     void makeBuilder(float startZ) {
         builder = &world.createObject("GameManager").addComponent<game::ProceduralLevelGenerator>();
@@ -400,6 +401,26 @@ TEST_F(EnemyVSManagerTest, LevelRestartRemovesTheAreaAndPlacesANewOneLater) {
     stepSeconds(2.9);
     EXPECT_FALSE(spawner->trackedEnemyArea());
     ASSERT_TRUE(stepUntil([&] { return bool(spawner->trackedEnemyArea()); }, 0.2));
+}
+
+TEST_F(EnemyVSManagerTest, EveryWaitStandsStillAtTimeScaleZero) {
+    makeSpawner(quick);
+    step();
+    engine::Time::setTimeScale(0);
+    stepSeconds(4);
+    EXPECT_FALSE(spawner->trackedEnemyArea());
+    engine::Time::setTimeScale(1);
+    Ref<SceneObject> area = awaitFirstArea();
+    ASSERT_TRUE(area);
+    engine::Time::setTimeScale(0);
+    stepSeconds(2);
+    EXPECT_EQ(spawner->GetEnemyCount(), 1);
+    engine::Time::setTimeScale(1);
+    ASSERT_TRUE(stepUntil([&] { return spawner->IsVSActive(); }, 2.1));
+    engine::Time::setTimeScale(0);
+    stepSeconds(2);
+    EXPECT_TRUE(spawner->IsVSActive());
+    EXPECT_TRUE(area);
 }
 
 TEST_F(EnemyVSManagerTest, DeveloperCommandsAreListedAndRun) {
