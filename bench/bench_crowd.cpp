@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/PlayerStickmanManager.h"
@@ -30,6 +31,7 @@ public:
         engine::Log::setConsoleEnabled(false);
         engine::Log::setFile(dir + "/bench_crowd.log");
         engine::Preferences::open(dir);
+        engine::Paths::setPersistentDirectory(dir);
         bareGate_.root().setTag("gate");
         content::registerContent(world);
         world.loadSceneNow("Level");
@@ -44,7 +46,10 @@ public:
         // Long enough for the formation's eased moves to end.
         world.run(30, kFrame);
     }
-    ~LevelBench() { engine::Log::setFile(""); }
+    ~LevelBench() {
+        engine::Log::setFile("");
+        engine::Paths::setPersistentDirectory("");
+    }
 
     void resize(int number) { crowd->startSequence(crowd->updateNumberOfPlayerStickman(number)); }
     int count() const { return crowd->parent_stickmans->childCount(); }

@@ -16,6 +16,7 @@
 #include "content/RoadTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
@@ -35,6 +36,7 @@ public:
         engine::Log::setConsoleEnabled(false);
         engine::Log::setFile(dir + "/bench_fight.log");
         engine::Preferences::open(dir);
+        engine::Paths::setPersistentDirectory(dir);
         bareGate_.root().setTag("gate");
         content::registerContent(world);
         world.loadSceneNow("Level");
@@ -45,7 +47,10 @@ public:
         world.run(12, kFrame);
         crowd = game::PlayerManager::instance.get();
     }
-    ~FightBench() { engine::Log::setFile(""); }
+    ~FightBench() {
+        engine::Log::setFile("");
+        engine::Paths::setPersistentDirectory("");
+    }
 
     // Returns false when the fight could not be set up.
     bool setUp() {

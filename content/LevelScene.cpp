@@ -1,8 +1,12 @@
 // Scene order matters: "GameManager" is created first, so every component that reads the
-// builder's instance at its creation finds it. No player object is placed here: the builder
-// copies it at its start position.
+// builder's instance at its creation finds it; the progress keeper takes it once, at its own
+// creation, and has that builder load the keeper's level at its start. No player object is
+// placed here: the builder copies it at its start position.
 //
 //   GameManager     ProceduralLevelGenerator, StickmanSpawner, BloodSpawner
+//   LevelProgressManager  the progress keeper (kept across loads; a later copy removes itself)
+//   GameStateManager      the game state of this load (before the crowd, which takes its
+//                         instance at creation)
 //   Main Camera     tag "MainCamera"; Camera, FollowCamera
 //   Canvas          Canvas (end of level; hidden by every build), the win and lose panels
 //   GamePanelController  the panels' controller (outside the hidden canvas)
@@ -21,6 +25,8 @@
 #include "game/crowd/BloodSpawner.h"
 #include "game/crowd/PlayerStickmanManager.h"
 #include "game/crowd/StickmanSpawner.h"
+#include "game/flow/GameStateManager.h"
+#include "game/flow/LevelProgressManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 namespace content {
@@ -47,6 +53,10 @@ void buildLevelScene(engine::World& world, engine::ObjectStore& store) {
     auto& builder = gm.addComponent<game::ProceduralLevelGenerator>();
     auto& stickmen = gm.addComponent<game::StickmanSpawner>();
     auto& blood = gm.addComponent<game::BloodSpawner>();
+    // Each on an object of its own: a duplicate removes its whole object, and the keeper's
+    // object outlives the scene.
+    store.createObject("LevelProgressManager").addComponent<game::LevelProgressManager>();
+    store.createObject("GameStateManager").addComponent<game::GameStateManager>();
 
     engine::SceneObject& cameraObject = store.createObject("Main Camera");
     cameraObject.setTag("MainCamera");

@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
@@ -21,6 +22,8 @@ class LevelScenario : public testing_support::WorldFixture {
   protected:
     LevelScenario() {
         engine::Preferences::open(prefsDir.path());
+        // The scene's progress keeper writes its file there.
+        engine::Paths::setPersistentDirectory(prefsDir.path());
         bareGate.root().setTag("gate");
         content::registerContent(world);
         world.loadSceneNow("Level");
@@ -29,6 +32,8 @@ class LevelScenario : public testing_support::WorldFixture {
         builder.gate = bareGate.root();
         builder.obstacles.emplace(1, bareGate.root());
     }
+
+    ~LevelScenario() override { engine::Paths::setPersistentDirectory(""); }
 
     testing_support::TempDir prefsDir;
     engine::Template bareGate{"Gate Manager"};

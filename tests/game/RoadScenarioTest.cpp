@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "content/Content.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
@@ -19,11 +20,15 @@ class RoadScenario : public testing_support::WorldFixture {
 protected:
     RoadScenario() {
         engine::Preferences::open(prefsDir.path());
+        // The scene's progress keeper writes its file there.
+        engine::Paths::setPersistentDirectory(prefsDir.path());
         engine::Random::seed(47);
         content::registerContent(world);
         world.loadSceneNow("Level");
         ProceduralLevelGenerator::instance->road_scale_draw = [] { return 1.5f; };
     }
+
+    ~RoadScenario() override { engine::Paths::setPersistentDirectory(""); }
 
     testing_support::TempDir prefsDir;
 };

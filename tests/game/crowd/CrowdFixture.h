@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
@@ -17,10 +18,12 @@ class CrowdFixture : public WorldFixture {
   protected:
     explicit CrowdFixture(float roadScale = 1.0f, float speed = 0.0f) {
         engine::Preferences::open(prefsDir.path());
+        // The scene's progress keeper writes its file there.
+        engine::Paths::setPersistentDirectory(prefsDir.path());
         content::registerContent(world);
         world.loadSceneNow("Level");
-        // A game state of its own, created before the crowd, to receive the resize reports.
-        gameState = &world.createObject("Game State").addComponent<game::GameStateManager>();
+        // The scene's game state receives the resize reports.
+        gameState = game::GameStateManager::instance.get();
         builder = game::ProceduralLevelGenerator::instance.get();
         builder->road_scale_draw = [roadScale] { return roadScale; };
         // Start-up builds the road; the second stickman comes 0.1 s after the builder exists.
@@ -30,6 +33,8 @@ class CrowdFixture : public WorldFixture {
         crowd->player_speed_vertical = speed;
         step(11);
     }
+
+    ~CrowdFixture() override { engine::Paths::setPersistentDirectory(""); }
 
     engine::SceneObject& root() { return crowd->object(); }
     engine::SceneObject& container() { return *crowd->parent_stickmans; }

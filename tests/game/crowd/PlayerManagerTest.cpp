@@ -214,9 +214,12 @@ TEST_F(PlayerManagerTest, FinishContactWinsOnceAndRemovesTheCrowd) {
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(crowd->gamestate);
     EXPECT_TRUE(builder->canvas->object().activeSelf());
-    // A second contact (the crowd passes the line again) completes nothing more.
-    root().setPosition(Vec3{0, 0, finish->position().z - 5});
+    // A second contact (the crowd passes the line again) completes nothing more. The win's
+    // level load has rebuilt the road: the finish line is the new one.
+    root().setPosition(Vec3{0, 0, -5});
     step();
+    finish = world.findWithTag("finish");
+    ASSERT_NE(finish, nullptr);
     crowd->onContactEnter(*finish->getComponent<engine::Collider>());
     EXPECT_EQ(log.count("Won"), 1);
     EXPECT_FALSE(log.contains("PlayerManager: checkForLoose - Stickman sayısı: 0, GameState: False"));
