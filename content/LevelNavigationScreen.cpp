@@ -1,0 +1,105 @@
+#include "content/LevelNavigationScreen.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextInputField.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "game/flow/LevelUIManager.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+// In layout units of the 1080 x 1920 reference, inside the strip: two columns of 490 with a
+// gap of 20, four rows from the top.
+const Vec2 kStripSize{1040, 560};
+const Vec2 kHalfSize{490, 110};
+const float kLeft = -255, kRight = 255;
+const float kRows[] = {190, 70, -55, -180};
+const Color kStripColor{0.08f, 0.1f, 0.16f, 0.88f};
+const Color kStepColor{0.2f, 0.45f, 0.85f, 1};
+const Color kFileColor{0.45f, 0.3f, 0.7f, 1};
+const Color kGoColor{0.2f, 0.65f, 0.3f, 1};
+const Color kTextColor{1, 1, 1, 1};
+
+engine::ScreenTextLabel& addLabel(engine::ObjectStore& store, SceneObject& parent, const char* name, float x,
+                                  float y) {
+    SceneObject& o = store.createObject(name, &parent);
+    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {kHalfSize.x, 90}, {x, y});
+    auto& label = o.addComponent<engine::ScreenTextLabel>();
+    label.size = 64;
+    label.color = kTextColor;
+    return label;
+}
+
+engine::Button& addButton(engine::ObjectStore& store, SceneObject& parent, const char* name, const char* text,
+                          Color color, Vec2 size, Vec2 position) {
+    SceneObject& o = store.createObject(name, &parent);
+    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, size, position);
+    auto& button = o.addComponent<engine::Button>();
+    button.color = color;
+    SceneObject& textObject = store.createObject("Text", &o);
+    auto& label = textObject.addComponent<engine::ScreenTextLabel>();
+    label.text = text;
+    label.size = 52;
+    label.color = kTextColor;
+    return button;
+}
+
+}  // namespace
+
+void wireLevelNavigationScreen(game::LevelUIManager& screen, engine::ObjectStore& store,
+                               SceneObject& canvas) {
+    SceneObject& strip = store.createObject(kLevelNavigationScreenName, &canvas);
+    strip.addComponent<engine::UiRect>().place({0.5f, 1}, kStripSize, {0, -20 - kStripSize.y / 2});
+    strip.addComponent<engine::Panel>().color = kStripColor;
+
+    auto& current = addLabel(store, strip, kCurrentLevelTextName, kLeft, kRows[0]);
+    current.text = "Level: -";
+    auto& total = addLabel(store, strip, kTotalLevelsTextName, kRight, kRows[0]);
+    total.text = "Toplam: -";
+
+    auto& previous = addButton(store, strip, kPreviousLevelRecordButtonName, "< ÖNCEKİ", kStepColor,
+                               kHalfSize, {kLeft, kRows[1]});
+    auto& next = addButton(store, strip, kNextLevelRecordButtonName, "SONRAKİ >", kStepColor, kHalfSize,
+                           {kRight, kRows[1]});
+    auto& generate = addButton(store, strip, kGenerateLevelsButtonName, "LEVEL ÜRET", kFileColor, kHalfSize,
+                               {kLeft, kRows[2]});
+    auto& load = addButton(store, strip, kLoadLevelsButtonName, "LEVEL YÜKLE", kFileColor, kHalfSize,
+                           {kRight, kRows[2]});
+
+    SceneObject& fieldObject = store.createObject(kLevelInputFieldName, &strip);
+    fieldObject.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {740, kHalfSize.y}, {-130, kRows[3]});
+    auto& field = fieldObject.addComponent<engine::TextInputField>();
+    field.placeholder = "Level numarası";
+    field.characterLimit = 12;
+    field.textSize = 56;
+    // Greyed out until a usable number is typed.
+    auto& goTo =
+        addButton(store, strip, kGoToLevelButtonName, "GİT", kGoColor, {220, kHalfSize.y}, {390, kRows[3]});
+    goTo.interactable = false;
+
+    screen.currentLevelText = engine::Ref<engine::TextLabel>(current);
+    screen.totalLevelsText = engine::Ref<engine::TextLabel>(total);
+    screen.previousLevelButton = previous;
+    screen.nextLevelButton = next;
+    screen.generateLevelsButton = generate;
+    screen.loadLevelsButton = load;
+    screen.levelInputField = field;
+    screen.goToLevelButton = goTo;
+    // The screen adds the button listeners itself; only the field's change event is scene data.
+    field.onValueChanged.bindInScene(screen, &game::LevelUIManager::OnLevelInputChanged);
+}
+
+game::LevelUIManager& addLevelNavigationScreen(engine::ObjectStore& store, SceneObject& canvas) {
+    auto& screen = store.createObject(kLevelUIManagerName).addComponent<game::LevelUIManager>();
+    wireLevelNavigationScreen(screen, store, canvas);
+    return screen;
+}
+
+}  // namespace content
