@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/TempDir.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
+#include "game/flow/LevelProgressManager.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/WorldFixture.h"
@@ -71,6 +73,7 @@ class LevelRecordBuildTest : public testing_support::WorldFixture {
     ~LevelRecordBuildTest() override {
         engine::Resources::clear();
         engine::Paths::setDataDirectory("");
+        engine::Paths::setPersistentDirectory("");
         engine::Time::setTimeScale(1);
     }
 
@@ -317,6 +320,30 @@ TEST_F(LevelRecordBuildTest, ANewBuildAndTheClearAllStopTheRunningPlacement) {
     EXPECT_TRUE(b.elements->empty());
     EXPECT_TRUE(world.findAllWithTag("obstacle").empty());
     EXPECT_TRUE(canvas->object().activeSelf());
+}
+
+// The keeper takes the builder at its creation, after the builder's: at its start the builder
+// builds the keeper's current level, and a win asks for the next one.
+TEST_F(LevelRecordBuildTest, TheProgressKeeperHasTheBuilderBuildItsLevelAndTheNext) {
+    writeLevels({record(1, 1.0f, 100, 80), record(2, 2.0f, 100, 80)}, 2);
+    engine::Paths::setPersistentDirectory(prefsDir.path());
+    game::LevelProgress progress;
+    progress.currentLevel = 2;
+    progress.highestLevelReached = 2;
+    engine::Result<std::string> text = engine::Json::write(progress, engine::JsonStyle::Pretty);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(engine::Files::writeText(prefsDir / game::LevelProgressManager::kFileName, text.value));
+    ProceduralLevelGenerator& b = makeBuilder();
+    auto& keeper = world.createObject("LevelProgressManager").addComponent<game::LevelProgressManager>();
+    step();
+    EXPECT_EQ(b.GetCurrentLevelNumber(), 2);
+    EXPECT_EQ(b.road_scale, 2.0f);
+    EXPECT_TRUE(log.contains("Kullanıcı level 2'den devam ediyor"));
+    log.clear();
+    keeper.CompleteLevel();
+    EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{"Level 3 bulunamadı! Toplam level sayısı: 2"});
+    EXPECT_EQ(b.GetCurrentLevelNumber(), 2);
+    EXPECT_EQ(keeper.GetCurrentLevel(), 3);
 }
 
 }  // namespace

@@ -206,6 +206,10 @@ TEST_F(RewardedTopUpTest, ACompletedRewardedAdvertRestartsTheLevelWithFiftyStick
     startLevel();
     EXPECT_TRUE(log.contains("AdsManager: FromRewardedAd flag'i kaydedildi!"));
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Rewarded ad sonrası level yükleniyor!"));
+    // The kept progress keeper holds the builder of the first load: only the new builder's own
+    // build lays out this road.
+    EXPECT_EQ(log.count("ProceduralLevelGenerator: resetGameManager başladı!"), 1);
+    EXPECT_EQ(log.countContaining("Kullanıcı level"), 0);
     // Read, deleted and saved at the start-up: the next load is a normal one.
     EXPECT_FALSE(Preferences::hasKey("FromRewardedAd"));
     Preferences::open(saveDir.path());
