@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/EnemySpawnerObject.h"
+#include "content/LevelNavigationScreen.h"
 #include "content/LevelScene.h"
 #include "content/LevelTemplates.h"
 #include "content/StartScene.h"
@@ -14,6 +15,7 @@ void registerContent(engine::World& world) {
     registerLevelScene(world);
     registerTestScene(world);
     registerEnemyVSLevelScene(world);
+    registerLevelNavigationScene(world);
 }
 
 const char* firstSceneName() { return kStartSceneName; }

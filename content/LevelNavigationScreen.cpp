@@ -1,5 +1,8 @@
 #include "content/LevelNavigationScreen.h"
 
+#include "content/LevelScene.h"
+#include "engine/ui/Canvas.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextInputField.h"
@@ -100,6 +103,16 @@ game::LevelUIManager& addLevelNavigationScreen(engine::ObjectStore& store, Scene
     auto& screen = store.createObject(kLevelUIManagerName).addComponent<game::LevelUIManager>();
     wireLevelNavigationScreen(screen, store, canvas);
     return screen;
+}
+
+void registerLevelNavigationScene(engine::World& world) {
+    world.registerScene(
+        {kLevelNavigationSceneName, "Scenes/Level Navigation", [&world](engine::ObjectStore& store) {
+             buildLevelScene(world, store);
+             SceneObject& canvas = store.createObject("DeveloperCanvas");
+             canvas.addComponent<engine::Canvas>().sortOrder = 20;
+             addLevelNavigationScreen(store, canvas);
+         }});
 }
 
 }  // namespace content

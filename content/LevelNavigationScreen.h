@@ -5,10 +5,12 @@
 //
 // The screen component binds the buttons itself at its start; wire it before that start (during
 // the scene's build, or right after adding the component at run time). No game scene holds the
-// screen: it is for developer scenes.
+// screen; the developer scene "Level Navigation" is the level scene with it on a canvas of its
+// own, above the end-of-level canvas (which every build hides).
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 class LevelUIManager;
@@ -16,6 +18,7 @@ class LevelUIManager;
 
 namespace content {
 
+inline constexpr const char* kLevelNavigationSceneName = "Level Navigation";
 inline constexpr const char* kLevelNavigationScreenName = "LevelNavigationScreen";
 inline constexpr const char* kLevelUIManagerName = "LevelUIManager";
 inline constexpr const char* kCurrentLevelTextName = "CurrentLevelText";
@@ -35,5 +38,8 @@ void wireLevelNavigationScreen(game::LevelUIManager& screen, engine::ObjectStore
 // The same with a screen component of its own, on a new root object outside the canvas (so
 // that it starts and is found even while the canvas is hidden); returns it.
 game::LevelUIManager& addLevelNavigationScreen(engine::ObjectStore& store, engine::SceneObject& canvas);
+
+// Registers "Level Navigation" at the end of the build list.
+void registerLevelNavigationScene(engine::World& world);
 
 }  // namespace content

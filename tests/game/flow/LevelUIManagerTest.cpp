@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/LevelNavigationScreen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
@@ -51,7 +52,10 @@ class NavigationTest : public testing_support::WorldFixture {
         gate->root().setName("Gate Manager");
         gate->root().setTag("gate");
     }
-    ~NavigationTest() override { engine::Paths::setDataDirectory(""); }
+    ~NavigationTest() override {
+        engine::Paths::setDataDirectory("");
+        engine::Paths::setPersistentDirectory("");
+    }
 
     // A level file of `records` plain records whose stored total is `storedTotal`.
     void writeLevelFile(int records, int storedTotal) {
@@ -356,6 +360,28 @@ TEST_F(NavigationTest, ButtonsOfADestroyedScreenDoNothing) {
     // The field's scene binding reports its missing target; nothing else runs.
     for (const std::string& line : log.texts())
         EXPECT_NE(line.find("missing target"), std::string::npos) << line;
+}
+
+TEST_F(NavigationTest, DeveloperSceneWritesTheLevelFileThatItsNextLoadSteps) {
+    engine::Paths::setPersistentDirectory(prefs.path());
+    content::registerContent(world);
+    auto open = [&] {
+        world.loadSceneNow(content::kLevelNavigationSceneName);
+        step();
+        screen = world.findComponent<LevelUIManager>();
+        ASSERT_TRUE(screen);
+    };
+    open();
+    EXPECT_EQ(currentText(), "Level: 1");
+    EXPECT_EQ(totalText(), "Toplam: 0");
+    screen->object().getComponent<JsonLevelGenerator>()->settings().totalLevels = 4;
+    ASSERT_TRUE(generate().click());
+
+    open();
+    EXPECT_EQ(totalText(), "Toplam: 4");
+    ASSERT_TRUE(next().click());
+    EXPECT_EQ(currentText(), "Level: 2");
+    EXPECT_EQ(ProceduralLevelGenerator::instance->GetCurrentLevelNumber(), 2);
 }
 
 }  // namespace
