@@ -1,7 +1,9 @@
 // ProceduralLevelGenerator: the level builder. It lays out the road from a random length, copies
 // the road, the player object and the finish line, starts the placement of gate pairs and
 // obstacles, owns the stickman range and the end-of-level canvas, and clears the level's
-// elements when a level ends.
+// elements when a level ends. With the level file read at its creation it builds a level from
+// its stored record when asked for one by number; after a rewarded reload it fills the crowd
+// up to 50 stickmen.
 #pragma once
 
 #include <functional>

@@ -195,7 +195,11 @@ TEST_F(RewardedTopUpTest, ACompletedRewardedAdvertRestartsTheLevelWithFiftyStick
     world.loadSceneNow("Level");
     startLevel();
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Normal level başlangıcı, 50 stickman eklenmiyor."));
+    // The flag set after the start-up starts nothing.
+    ProceduralLevelGenerator::instance->SetRewardedAdFlag(true);
+    EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Rewarded Ad Flag: True"));
     step(3);
+    EXPECT_FALSE(log.contains("ProceduralLevelGenerator: Level başlangıcında 50 stickman ekleniyor..."));
     game::AdsManager* ads = game::AdsManager::Instance.get();
     ASSERT_NE(ads, nullptr);
     ads->ShowRewardedAd();
