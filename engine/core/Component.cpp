@@ -51,6 +51,8 @@ void Component::runStart() {
     World::guarded("start step", [this] { onStart(); });
 }
 
+void Component::onFrame() { noFrameStep_ = true; }
+
 void Component::runFrame() {
     World::guarded("frame step", [this] { onFrame(); });
 }

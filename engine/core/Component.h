@@ -8,7 +8,8 @@
 //   onStart   - once, in the start phase before its first frame step, and before any wait
 //               begun at its creation can end. A component switched off at creation does
 //               not start until it is switched on.
-//   onFrame   - once per frame while started, switched on and active.
+//   onFrame   - once per frame while started, switched on and active. A component whose class
+//               does not override it costs the frame nothing after its first frame call.
 //   onDisable - when it stops being switched on and active; onDestroy when destroyed.
 //   onContactEnter - trigger contacts, delivered even when the component is switched off.
 // A component switched off keeps its timed sequences and stays callable; switching its
@@ -85,7 +86,9 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
+    // The base step marks the component as having no per-frame step, and the world stops
+    // calling it: an override must not call Component::onFrame.
+    virtual void onFrame();
     virtual void onDestroy() {}
 
 public:
@@ -118,6 +121,8 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool startQueued_ = false;
+    // Set by the base onFrame: the class has no per-frame step (fixed by its type).
+    bool noFrameStep_ = false;
 };
 
 }  // namespace engine

@@ -169,21 +169,21 @@ void World::runStartPhase() {
 }
 
 void World::runFramePhase() {
-    std::size_t n = frameOrder_.size();
-    std::size_t expired = 0;
+    // Compacted as it goes, keeping creation order: entries of destroyed components and of
+    // components found to have no per-frame step are dropped. Steps may register new
+    // components (appended past `n`), so entries are reached by index, never by reference.
+    const std::size_t n = frameOrder_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         auto c = frameOrder_[i].lock();
-        if (!c) {
-            ++expired;
-            continue;
-        }
+        if (!c) continue;
         if (c->started_ && c->isActiveAndEnabled()) c->runFrame();
+        if (c->noFrameStep_) continue;
+        if (kept != i) frameOrder_[kept] = std::move(frameOrder_[i]);
+        ++kept;
     }
-    if (expired > 64 && expired * 4 > frameOrder_.size()) {
-        frameOrder_.erase(std::remove_if(frameOrder_.begin(), frameOrder_.end(),
-                                         [](const std::weak_ptr<Component>& w) { return w.expired(); }),
-                          frameOrder_.end());
-    }
+    frameOrder_.erase(frameOrder_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      frameOrder_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // --- Sequences ---------------------------------------------------------------------------

@@ -87,6 +87,9 @@ public:
     void step(double deltaSeconds);
     // Runs `frames` frames of fixed length.
     void run(int frames, double deltaSeconds);
+    // Components the frame phase still visits: those with a per-frame step, and those not yet
+    // called once (a component that never overrode the step leaves after its first call).
+    std::size_t frameListSize() const { return frameOrder_.size(); }
 
     // --- Copies and destruction --------------------------------------------------------
     // Deep copy of an object hierarchy (a template's root or a live object) with no parent,
