@@ -220,6 +220,13 @@ void ProceduralLevelGenerator::instantiateElements() {
         playerObject = copyPlayer().get();
     } else {
         Log::info("ProceduralLevelGenerator: Player zaten var, tekrar oluşturulmuyor!");
+        // A crowd this builder copied for an earlier layout would otherwise start off the new
+        // road (behind it, or past its first gate pair); a player placed in the scene by hand
+        // stays where it stands.
+        if (playerObject == player_copy_.get()) {
+            playerObject->setPosition(player_pos);
+            Log::info("ProceduralLevelGenerator: Player yeni başlangıç noktasına taşındı: {0}", player_pos);
+        }
         if (elements && std::none_of(elements->begin(), elements->end(),
                                      [&](const auto& e) { return e.get() == playerObject; }))
             elements->push_back(*playerObject);
@@ -237,6 +244,7 @@ engine::Ref<SceneObject> ProceduralLevelGenerator::copyPlayer() {
     if (!w) return {};
     SceneObject& copy = w->copy(*player, player_pos, player->localRotation());
     if (elements) elements->push_back(copy);
+    player_copy_ = copy;
     return copy;
 }
 

@@ -148,6 +148,8 @@ private:
 
     engine::Ref<engine::SceneObject> road_copy_;
     engine::Ref<engine::SceneObject> finish_copy_;
+    // The player object this builder copied itself (not one found in the scene).
+    engine::Ref<engine::SceneObject> player_copy_;
     std::vector<engine::SequenceHandle> placements_;
 };
 

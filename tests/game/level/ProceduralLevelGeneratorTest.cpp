@@ -264,6 +264,21 @@ TEST_F(BuilderTest, PlayerAlreadyInTheSceneIsReusedWhereItStandsAndRecordedOnce)
     EXPECT_EQ(log.count("ProceduralLevelGenerator: Player zaten var, tekrar oluşturulmuyor!"), 3);
 }
 
+TEST_F(BuilderTest, RepeatedBuildMovesItsOwnPlayerToTheNewStart) {
+    ProceduralLevelGenerator& b = makeBuilder(1.0f);
+    step();
+    ASSERT_EQ(tagged("Player").size(), 1u);
+    SceneObject* crowd = tagged("Player")[0];
+    EXPECT_EQ(crowd->position().z, -16.0f);
+    b.road_scale_draw = [] { return 2.0f; };
+    b.resetGameManager();
+    step();
+    ASSERT_EQ(tagged("Player").size(), 1u);
+    EXPECT_EQ(tagged("Player")[0], crowd);
+    EXPECT_EQ(crowd->position().z, -32.0f);
+    EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Player yeni başlangıç noktasına taşındı: (0.00, 0.00, -32.00)"));
+}
+
 TEST_F(BuilderTest, RepeatedBuildReplacesTheRoadAndFinishLine) {
     ProceduralLevelGenerator& b = makeBuilder(1.0f);
     step();
