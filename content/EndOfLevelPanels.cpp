@@ -1,12 +1,12 @@
 #include "content/EndOfLevelPanels.h"
 
+#include "content/Widgets.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
-#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GamePanelController.h"
 
@@ -37,15 +37,10 @@ const Vec2 kPanelSize{900, 1100};
 const Vec2 kButtonSize{700, 170};
 const Color kTitleColor{1, 1, 1, 1};
 
-engine::ScreenTextLabel& addLabel(engine::ObjectStore& store, SceneObject& parent, const char* name,
-                                  const std::string& text, float size, Color color, Vec2 position) {
-    SceneObject& o = store.createObject(name, &parent);
-    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {kPanelSize.x - 60, size * 1.4f}, position);
-    auto& label = o.addComponent<engine::ScreenTextLabel>();
-    label.text = text;
-    label.size = size;
-    label.color = color;
-    return label;
+// A panel-wide label, its height following its text size.
+engine::ScreenTextLabel& addPanelLabel(engine::ObjectStore& store, SceneObject& panel, const char* name,
+                                       const char* text, float size, Color color, Vec2 position) {
+    return addLabel(store, panel, name, text, size, color, {kPanelSize.x - 60, size * 1.4f}, position);
 }
 
 SceneObject& addPanel(engine::ObjectStore& store, SceneObject& canvas, const char* name, Color color,
@@ -53,24 +48,15 @@ SceneObject& addPanel(engine::ObjectStore& store, SceneObject& canvas, const cha
     SceneObject& panel = store.createObject(name, &canvas);
     panel.addComponent<engine::UiRect>().place({0.5f, 0.5f}, kPanelSize);
     panel.addComponent<engine::Panel>().color = color;
-    auto& title = addLabel(store, panel, kPanelTitleName, "LEVEL", 120, kTitleColor, {0, 380});
-    addLabel(store, panel, "Subtitle", subtitle, 90, subtitleColor, {0, 230});
+    auto& title = addPanelLabel(store, panel, kPanelTitleName, "LEVEL", 120, kTitleColor, {0, 380});
+    addPanelLabel(store, panel, "Subtitle", subtitle, 90, subtitleColor, {0, 230});
     panel.addComponent<PanelLevelTitle>().title = engine::Ref<engine::TextLabel>(title);
     return panel;
 }
 
-engine::Button& addButton(engine::ObjectStore& store, SceneObject& panel, const char* name, const char* text,
-                          Color color, Vec2 position) {
-    SceneObject& o = store.createObject(name, &panel);
-    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, kButtonSize, position);
-    auto& button = o.addComponent<engine::Button>();
-    button.color = color;
-    SceneObject& textObject = store.createObject("Text", &o);
-    auto& label = textObject.addComponent<engine::ScreenTextLabel>();
-    label.text = text;
-    label.size = 64;
-    label.color = {1, 1, 1, 1};
-    return button;
+engine::Button& addPanelButton(engine::ObjectStore& store, SceneObject& panel, const char* name,
+                               const char* text, Color color, Vec2 position) {
+    return addButton(store, panel, name, text, 64, color, kButtonSize, position);
 }
 
 }  // namespace
@@ -79,15 +65,15 @@ game::GamePanelController& addEndOfLevelPanels(engine::ObjectStore& store, Scene
     SceneObject& win = addPanel(store, canvas, kWinPanelName, {0.1f, 0.16f, 0.32f, 0.92f}, "TAMAMLANDI!",
                                 {1.0f, 0.85f, 0.2f, 1});
     engine::Button& next =
-        addButton(store, win, kNextLevelButtonName, "SONRAKİ LEVEL", {0.2f, 0.7f, 0.3f, 1}, {0, -250});
+        addPanelButton(store, win, kNextLevelButtonName, "SONRAKİ LEVEL", {0.2f, 0.7f, 0.3f, 1}, {0, -250});
 
     SceneObject& lose = addPanel(store, canvas, kLosePanelName, {0.3f, 0.08f, 0.1f, 0.92f}, "KAYBETTİN!",
                                  {1.0f, 0.45f, 0.4f, 1});
     engine::Button& retry =
-        addButton(store, lose, kRetryButtonName, "TEKRAR DENE", {0.95f, 0.55f, 0.15f, 1}, {0, -120});
+        addPanelButton(store, lose, kRetryButtonName, "TEKRAR DENE", {0.95f, 0.55f, 0.15f, 1}, {0, -120});
     // The rewarded advert restarts the level with the crowd topped up to 50 stickmen.
-    engine::Button& rewarded =
-        addButton(store, lose, kRewardedButtonName, "REKLAM İZLE: +50", {0.55f, 0.3f, 0.85f, 1}, {0, -340});
+    engine::Button& rewarded = addPanelButton(store, lose, kRewardedButtonName, "REKLAM İZLE: +50",
+                                              {0.55f, 0.3f, 0.85f, 1}, {0, -340});
 
     // The controller binds the buttons itself; a scene binding as well would run each handler
     // twice per click (Next Level would skip a level).

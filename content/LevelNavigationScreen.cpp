@@ -1,12 +1,11 @@
 #include "content/LevelNavigationScreen.h"
 
 #include "content/LevelScene.h"
+#include "content/Widgets.h"
 #include "engine/ui/Canvas.h"
 
-#include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextInputField.h"
-#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/LevelUIManager.h"
 
@@ -30,28 +29,14 @@ const Color kFileColor{0.45f, 0.3f, 0.7f, 1};
 const Color kGoColor{0.2f, 0.65f, 0.3f, 1};
 const Color kTextColor{1, 1, 1, 1};
 
-engine::ScreenTextLabel& addLabel(engine::ObjectStore& store, SceneObject& parent, const char* name, float x,
-                                  float y) {
-    SceneObject& o = store.createObject(name, &parent);
-    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {kHalfSize.x, 90}, {x, y});
-    auto& label = o.addComponent<engine::ScreenTextLabel>();
-    label.size = 64;
-    label.color = kTextColor;
-    return label;
+engine::ScreenTextLabel& addCellLabel(engine::ObjectStore& store, SceneObject& strip, const char* name,
+                                      const char* text, float x, float y) {
+    return addLabel(store, strip, name, text, 64, kTextColor, {kHalfSize.x, 90}, {x, y});
 }
 
-engine::Button& addButton(engine::ObjectStore& store, SceneObject& parent, const char* name, const char* text,
-                          Color color, Vec2 size, Vec2 position) {
-    SceneObject& o = store.createObject(name, &parent);
-    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, size, position);
-    auto& button = o.addComponent<engine::Button>();
-    button.color = color;
-    SceneObject& textObject = store.createObject("Text", &o);
-    auto& label = textObject.addComponent<engine::ScreenTextLabel>();
-    label.text = text;
-    label.size = 52;
-    label.color = kTextColor;
-    return button;
+engine::Button& addStripButton(engine::ObjectStore& store, SceneObject& strip, const char* name,
+                               const char* text, Color color, Vec2 size, Vec2 position) {
+    return addButton(store, strip, name, text, 52, color, size, position);
 }
 
 }  // namespace
@@ -62,19 +47,17 @@ void wireLevelNavigationScreen(game::LevelUIManager& screen, engine::ObjectStore
     strip.addComponent<engine::UiRect>().place({0.5f, 1}, kStripSize, {0, -20 - kStripSize.y / 2});
     strip.addComponent<engine::Panel>().color = kStripColor;
 
-    auto& current = addLabel(store, strip, kCurrentLevelTextName, kLeft, kRows[0]);
-    current.text = "Level: -";
-    auto& total = addLabel(store, strip, kTotalLevelsTextName, kRight, kRows[0]);
-    total.text = "Toplam: -";
+    auto& current = addCellLabel(store, strip, kCurrentLevelTextName, "Level: -", kLeft, kRows[0]);
+    auto& total = addCellLabel(store, strip, kTotalLevelsTextName, "Toplam: -", kRight, kRows[0]);
 
-    auto& previous = addButton(store, strip, kPreviousLevelRecordButtonName, "< ÖNCEKİ", kStepColor,
-                               kHalfSize, {kLeft, kRows[1]});
-    auto& next = addButton(store, strip, kNextLevelRecordButtonName, "SONRAKİ >", kStepColor, kHalfSize,
-                           {kRight, kRows[1]});
-    auto& generate = addButton(store, strip, kGenerateLevelsButtonName, "LEVEL ÜRET", kFileColor, kHalfSize,
-                               {kLeft, kRows[2]});
-    auto& load = addButton(store, strip, kLoadLevelsButtonName, "LEVEL YÜKLE", kFileColor, kHalfSize,
-                           {kRight, kRows[2]});
+    auto& previous = addStripButton(store, strip, kPreviousLevelRecordButtonName, "< ÖNCEKİ", kStepColor,
+                                    kHalfSize, {kLeft, kRows[1]});
+    auto& next = addStripButton(store, strip, kNextLevelRecordButtonName, "SONRAKİ >", kStepColor, kHalfSize,
+                                {kRight, kRows[1]});
+    auto& generate = addStripButton(store, strip, kGenerateLevelsButtonName, "LEVEL ÜRET", kFileColor,
+                                    kHalfSize, {kLeft, kRows[2]});
+    auto& load = addStripButton(store, strip, kLoadLevelsButtonName, "LEVEL YÜKLE", kFileColor, kHalfSize,
+                                {kRight, kRows[2]});
 
     SceneObject& fieldObject = store.createObject(kLevelInputFieldName, &strip);
     fieldObject.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {740, kHalfSize.y}, {-130, kRows[3]});
@@ -83,8 +66,8 @@ void wireLevelNavigationScreen(game::LevelUIManager& screen, engine::ObjectStore
     field.characterLimit = 12;
     field.textSize = 56;
     // Greyed out until a usable number is typed.
-    auto& goTo =
-        addButton(store, strip, kGoToLevelButtonName, "GİT", kGoColor, {220, kHalfSize.y}, {390, kRows[3]});
+    auto& goTo = addStripButton(store, strip, kGoToLevelButtonName, "GİT", kGoColor, {220, kHalfSize.y},
+                                {390, kRows[3]});
     goTo.interactable = false;
 
     screen.currentLevelText = engine::Ref<engine::TextLabel>(current);

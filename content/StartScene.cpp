@@ -1,6 +1,7 @@
 #include "content/StartScene.h"
 
 #include "content/AdsObject.h"
+#include "content/Widgets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"
@@ -16,14 +17,9 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-void addLabel(engine::ObjectStore& store, SceneObject& parent, const char* name, const char* text, float size,
-              Color color, Vec2 position) {
-    SceneObject& o = store.createObject(name, &parent);
-    o.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {1000, size * 1.4f}, position);
-    auto& label = o.addComponent<engine::ScreenTextLabel>();
-    label.text = text;
-    label.size = size;
-    label.color = color;
+void addTitleLabel(engine::ObjectStore& store, SceneObject& canvas, const char* name, const char* text,
+                   float size, Color color, Vec2 position) {
+    addLabel(store, canvas, name, text, size, color, {1000, size * 1.4f}, position);
 }
 
 void buildStart(engine::ObjectStore& store) {
@@ -33,8 +29,9 @@ void buildStart(engine::ObjectStore& store) {
     canvas.addComponent<engine::Canvas>();
     // The canvas's object covers the screen: its panel is the background.
     canvas.addComponent<engine::Panel>().color = {0.33f, 0.62f, 0.9f, 1};
-    addLabel(store, canvas, "Title", "HAZIR MISIN?", 130, {1, 1, 1, 1}, {0, 420});
-    addLabel(store, canvas, "Hint", "Kalabalığı sürükle, kapıları seç!", 60, {0.95f, 0.97f, 1, 1}, {0, 250});
+    addTitleLabel(store, canvas, "Title", "HAZIR MISIN?", 130, {1, 1, 1, 1}, {0, 420});
+    addTitleLabel(store, canvas, "Hint", "Kalabalığı sürükle, kapıları seç!", 60, {0.95f, 0.97f, 1, 1},
+                  {0, 250});
 
     SceneObject& buttonObject = store.createObject(kStartButtonName, &canvas);
     buttonObject.addComponent<engine::UiRect>().place({0.5f, 0.5f}, {640, 200}, {0, -250});
