@@ -140,6 +140,18 @@ Status Files::createDirectories(std::string_view path) {
     return {};
 }
 
+std::string Files::setAside(std::string_view path) {
+    DateTime now = DateTime::now();
+    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.year, now.month, now.day, now.hour,
+                                    now.minute, now.second);
+    std::string target = fmt::format("{}.corrupt-{}", path, stamp);
+    for (int n = 2; exists(target); ++n) target = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
+    std::error_code ec;
+    fs::rename(fs::path(path), fs::path(target), ec);
+    if (ec) return {};
+    return target;
+}
+
 Result<std::string> Files::readText(std::string_view pathView) {
     std::string path(pathView);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -65,6 +65,10 @@ class Files {
     static Result<std::string> readText(std::string_view path);
     // Replaces the file with `text` atomically (see above). No byte-order mark is written.
     static Status writeText(std::string_view path, std::string_view text);
+    // Moves an unreadable file out of the way to "<path>.corrupt-<YYYYMMDDTHHMMSS>" ("-2", "-3"...
+    // after it when that name is taken: an earlier set-aside copy is never overwritten). Returns
+    // the new path, or "" when the rename failed and the file is still in place.
+    static std::string setAside(std::string_view path);
 
     // Test hook: called after the temporary file is written and synced and before it is
     // renamed over the target; a non-empty returned message fails the write there, as a

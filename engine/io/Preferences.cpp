@@ -1,7 +1,6 @@
 #include "engine/io/Preferences.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <variant>
 
@@ -69,17 +68,6 @@ Status decode(const std::string& text, std::map<std::string, Value, std::less<>>
     return {};
 }
 
-// Renames an unreadable store out of the way, never over an earlier set-aside copy.
-std::string setAside(const std::string& path) {
-    DateTime now = DateTime::now();
-    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.year, now.month, now.day, now.hour,
-                                    now.minute, now.second);
-    std::string target = fmt::format("{}.corrupt-{}", path, stamp);
-    for (int n = 2; Files::exists(target); ++n) target = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
-    if (std::rename(path.c_str(), target.c_str()) != 0) return {};
-    return target;
-}
-
 void load(Store& s, std::string directory) {
     s.directory = directory.empty() ? Paths::persistentDirectory() : std::move(directory);
     s.loaded = true;
@@ -92,7 +80,7 @@ void load(Store& s, std::string directory) {
     Status decoded = text ? decode(text.value, s.entries) : Status::failure(text.error);
     if (decoded) return;
     s.entries.clear();
-    std::string aside = setAside(path);
+    std::string aside = Files::setAside(path);
     if (aside.empty())
         Log::error(
             "Preferences: cannot read {0}: {1}; it could not be set aside, starting with an empty store",

@@ -1,10 +1,6 @@
 #include "game/flow/LevelProgressManager.h"
 
-#include <fmt/format.h>
-
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,24 +12,6 @@
 namespace game {
 
 using engine::Log;
-
-namespace {
-
-// The player's progress is not thrown away with an unreadable file: it moves aside to
-// "<file>.corrupt-<date and time>" (as the preferences store does with its own file), and
-// only then does the default record take the file's place.
-void setAside(const std::string& path) {
-    engine::DateTime now = engine::DateTime::now();
-    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.year, now.month, now.day, now.hour,
-                                    now.minute, now.second);
-    std::string target = fmt::format("{}.corrupt-{}", path, stamp);
-    for (int n = 2; engine::Files::exists(target); ++n)
-        target = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
-    std::error_code ec;
-    std::filesystem::rename(path, target, ec);
-}
-
-}  // namespace
 
 // --- Creation and start-up ---------------------------------------------------------------
 
@@ -122,7 +100,9 @@ void LevelProgressManager::LoadProgress() {
         }
     }
     Log::error("Progress yüklenirken hata: {0}", failure);
-    setAside(progressFilePath);
+    // The player's progress is not thrown away with an unreadable file: it moves aside before
+    // the default record takes the file's place.
+    engine::Files::setAside(progressFilePath);
     CreateDefaultProgress();
 }
 

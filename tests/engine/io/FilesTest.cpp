@@ -131,3 +131,25 @@ TEST(DateTimeTest, TextFormRoundTripsAndRejectsMalformedDates) {
     EXPECT_GE(now.year, 2024);
     EXPECT_TRUE(DateTime::parse(now.toString()));
 }
+
+TEST_F(FilesTest, SetAsideNeverOverwritesAnEarlierCopy) {
+    std::string path = dir / "levelProgress.json";
+    std::vector<std::string> aside;
+    for (const char* text : {"first", "second"}) {
+        ASSERT_TRUE(Files::writeText(path, text));
+        aside.push_back(Files::setAside(path));
+        ASSERT_FALSE(aside.back().empty());
+        EXPECT_TRUE(aside.back().starts_with(path + ".corrupt-")) << aside.back();
+        EXPECT_FALSE(Files::exists(path));
+    }
+    // Within the same second the second copy takes the next free name.
+    if (aside[1].size() == aside[0].size() + 2) {
+        EXPECT_EQ(aside[1], aside[0] + "-2");
+    } else {
+        EXPECT_NE(aside[0], aside[1]);
+    }
+    EXPECT_EQ(Files::readText(aside[0]).value, "first");
+    EXPECT_EQ(Files::readText(aside[1]).value, "second");
+
+    EXPECT_EQ(Files::setAside(dir / "nothing.json"), "");
+}
