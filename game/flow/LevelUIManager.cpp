@@ -119,8 +119,9 @@ void LevelUIManager::PreviousLevel() {
 
 void LevelUIManager::GenerateLevels() {
     if (JsonLevelGenerator* generator = jsonGenerator.get()) {
-        generator->GenerateAllLevels();
-        Log::info("1000 level üretildi! Şimdi Load Levels butonuna tıklayın.");
+        // A failed generation has logged its reason; the hint to load would mislead.
+        if (generator->GenerateAllLevels())
+            Log::info("1000 level üretildi! Şimdi Load Levels butonuna tıklayın.");
     }
 }
 

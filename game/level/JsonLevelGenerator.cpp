@@ -88,10 +88,10 @@ bool JsonLevelGenerator::ValidateRequiredComponents() {
     return true;
 }
 
-void JsonLevelGenerator::GenerateAllLevels() {
+bool JsonLevelGenerator::GenerateAllLevels() {
     if (!ValidateRequiredComponents()) {
         Log::error("JsonLevelGenerator: Gerekli component'ler eksik! GenerateAllLevels iptal ediliyor.");
-        return;
+        return false;
     }
     Log::info("1000 level üretiliyor...");
 
@@ -109,8 +109,9 @@ void JsonLevelGenerator::GenerateAllLevels() {
     }
 
     // The closing line claims the file was saved, so it waits for the writer's word.
-    if (SaveLevelsToJson(&collection))
-        Log::info("Tüm {0} level başarıyla üretildi ve kaydedildi!", settings_.totalLevels);
+    if (!SaveLevelsToJson(&collection)) return false;
+    Log::info("Tüm {0} level başarıyla üretildi ve kaydedildi!", settings_.totalLevels);
+    return true;
 }
 
 float JsonLevelGenerator::CalculateDifficulty(int levelNumber) {

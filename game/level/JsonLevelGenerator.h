@@ -46,8 +46,9 @@ class JsonLevelGenerator : public engine::Component {
     // What the scene editor sets.
     Settings& settings() { return settings_; }
 
-    // Generates totalLevels records and writes the level file.
-    void GenerateAllLevels();
+    // Generates totalLevels records and writes the level file. False (with the reason logged)
+    // when the settings are unusable or the file could not be written.
+    bool GenerateAllLevels();
     // Lists the level file in the log; keeps nothing.
     void LoadLevelsFromJson();
 

@@ -335,14 +335,22 @@ TEST_F(NavigationTest, FileGeneratorOfTheSceneIsUsedAndNoneAdded) {
     ASSERT_TRUE(generate().click());
     EXPECT_EQ(log.count("Tüm 2 level başarıyla üretildi ve kaydedildi!"), 1);
 
-    // A failed generation still ends on the screen's fixed line.
+    // A failed generation, refused or unsaved, ends on its reason, not on the hint to load.
     inScene.settings().totalLevels = 0;
     log.clear();
     ASSERT_TRUE(generate().click());
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"JsonLevelGenerator: Total Levels 0'dan büyük olmalı!",
                                                      "JsonLevelGenerator: Gerekli component'ler eksik! "
-                                                     "GenerateAllLevels iptal ediliyor.",
-                                                     kGenerated}));
+                                                     "GenerateAllLevels iptal ediliyor."}));
+
+    inScene.settings().totalLevels = 2;
+    engine::Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
+    log.clear();
+    ASSERT_TRUE(generate().click());
+    engine::Files::setBeforeRenameHook({});
+    EXPECT_EQ(log.texts().back(), "JsonLevelGenerator: Dosya kaydedilirken hata: cannot write " +
+                                      LevelFile::path() + ": disk full");
+    EXPECT_EQ(log.count(kGenerated), 0);
 }
 
 TEST_F(NavigationTest, ButtonsOfADestroyedScreenDoNothing) {

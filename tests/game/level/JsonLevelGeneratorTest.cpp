@@ -426,6 +426,7 @@ TEST_F(GeneratorTest, FailedSaveKeepsTheEarlierFileAndClaimsNoSuccess) {
     EXPECT_EQ(log.countContaining("Leveller kaydedildi"), 0);
     EXPECT_EQ(log.countContaining("başarıyla"), 0);
     EXPECT_EQ(Files::readText(LevelFile::path()).value, before);
+    EXPECT_FALSE(generator.GenerateAllLevels());
 
     // A file where the folder should be: the folder cannot be made.
     Files::setBeforeRenameHook({});
@@ -436,6 +437,7 @@ TEST_F(GeneratorTest, FailedSaveKeepsTheEarlierFileAndClaimsNoSuccess) {
     ASSERT_EQ(lines(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(lines(LogLevel::Error)[0].starts_with("JsonLevelGenerator: Dosya kaydedilirken hata: "));
     EXPECT_EQ(log.countContaining("başarıyla"), 0);
+    EXPECT_FALSE(generator.GenerateAllLevels());
 }
 
 TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
