@@ -517,7 +517,7 @@ void ProceduralLevelGenerator::instantiateEnemy(const TemplateRef& original, con
                                                 const Quat& rotation) {
     if (!original) {
         Log::error(
-            "ProceduralLevelGenerator: instantiateEnemy - Enemy Area prefab null! İşlem iptal ediliyor.");
+            "ProceduralLevelGenerator: instantiateEnemy - Enemy Area şablonu null! İşlem iptal ediliyor.");
         return;
     }
     Log::info("ProceduralLevelGenerator: instantiateEnemy başladı - Enemy: {0}, Position: {1}",

@@ -221,6 +221,18 @@ TEST_F(ObstaclePlacementTest, EnemyAreaCopyWithTwoChildrenIsRecordedWithoutTouch
     EXPECT_EQ(b.min_stickman_possible, 80);
 }
 
+TEST_F(ObstaclePlacementTest, MissingEnemyAreaTemplateIsRefusedAndNothingRecorded) {
+    ProceduralLevelGenerator& b = makeBuilder({roller});
+    step(2);
+    std::size_t before = b.elements->size();
+    log.clear();
+    b.instantiateEnemy({}, Vec3{0, 0, 10}, Quat{});
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"ProceduralLevelGenerator: instantiateEnemy - Enemy Area "
+                                                    "şablonu null! İşlem iptal ediliyor."});
+    EXPECT_EQ(b.elements->size(), before);
+    EXPECT_TRUE(tagged("enemy").empty());
+}
+
 TEST_F(ObstaclePlacementTest, RebuildStopsTheEarlierPlacement) {
     ProceduralLevelGenerator& b = makeBuilder({roller, spikes}, 3.0f);
     step();
