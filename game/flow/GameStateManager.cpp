@@ -22,7 +22,7 @@ constexpr int kLossLimitWithoutBuilder = 100;
 // Whole seconds of play, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4); huge or
 // non-finite times saturate instead of overflowing.
 int wholeSeconds(float seconds) {
-    return engine::saturatingToInt(std::nearbyint(static_cast<double>(seconds)));
+    return engine::roundToInt(static_cast<double>(seconds));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 // Nearest integer, halves to the even one, as the float widened to double.
 int nearest(float x) {
-    return engine::saturatingToInt(std::nearbyint(static_cast<double>(x)));
+    return engine::roundToInt(static_cast<double>(x));
 }
 
 // A double narrowed to float; beyond the float range it is infinite, never undefined.
