@@ -40,7 +40,8 @@
 //
 // Cost: a read builds the whole document in memory first (about 16 bytes per value plus the
 // strings) and then copies into the record; a write builds the document and then the text.
-// A 1000-level file takes a few milliseconds. Safe anywhere on the main thread.
+// Reading the 1000-level file (about 6 MB) takes about 130 ms: do it at a load, not inside
+// play. Safe anywhere on the main thread.
 #pragma once
 
 #include <nlohmann/json.hpp>
