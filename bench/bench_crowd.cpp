@@ -6,59 +6,24 @@
 // its per-frame steps.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "content/Content.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
-#include "game/crowd/PlayerManager.h"
+#include "bench/BenchSupport.h"
 #include "game/crowd/PlayerStickmanManager.h"
-#include "game/level/ProceduralLevelGenerator.h"
 
 namespace {
 
-constexpr double kFrame = 0.02;
+using bench_support::kFrame;
 
 // A started level scene whose crowd has been resized to `crowd` and has re-formed.
-class LevelBench {
+class LevelBench : public bench_support::LevelSceneBench {
 public:
-    explicit LevelBench(int crowd) {
-        std::string dir = (std::filesystem::temp_directory_path() / "crowdrun-bench").string();
-        std::filesystem::create_directories(dir);
-        engine::Log::setConsoleEnabled(false);
-        engine::Log::setFile(dir + "/bench_crowd.log");
-        engine::Preferences::open(dir);
-        engine::Paths::setPersistentDirectory(dir);
-        bareGate_.root().setTag("gate");
-        content::registerContent(world);
-        world.loadSceneNow("Level");
-        auto& builder = *game::ProceduralLevelGenerator::instance;
-        builder.road_scale_draw = [] { return 3.0f; };
-        builder.gate = bareGate_.root();
-        builder.obstacles.emplace(1, bareGate_.root());
-        world.run(12, kFrame);
-        this->crowd = game::PlayerManager::instance.get();
+    explicit LevelBench(int crowd) : LevelSceneBench("bench_crowd.log") {
         this->crowd->player_speed_vertical = 0;
         resize(crowd);
         // Long enough for the formation's eased moves to end.
         world.run(30, kFrame);
     }
-    ~LevelBench() {
-        engine::Log::setFile("");
-        engine::Paths::setPersistentDirectory("");
-    }
 
     void resize(int number) { crowd->startSequence(crowd->updateNumberOfPlayerStickman(number)); }
-    int count() const { return crowd->parent_stickmans->childCount(); }
-
-    engine::World world;
-    game::PlayerManager* crowd = nullptr;
-
-private:
-    engine::Template bareGate_{"Gate Manager"};
 };
 
 void BM_LevelFrameWithCrowd(benchmark::State& state) {

@@ -9,48 +9,19 @@
 // close in and most kills happen. The "frame" counter is the time of one fight frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "content/Content.h"
+#include "bench/BenchSupport.h"
 #include "content/RoadTemplates.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
-#include "game/crowd/PlayerManager.h"
-#include "game/level/ProceduralLevelGenerator.h"
 
 namespace {
 
-constexpr double kFrame = 0.02;
+using bench_support::kFrame;
 constexpr int kFramesTimed = 8;
 
-class FightBench {
+class FightBench : public bench_support::LevelSceneBench {
 public:
-    FightBench(int blue, int red) : blue_(blue), red_(red) {
-        std::string dir = (std::filesystem::temp_directory_path() / "crowdrun-bench").string();
-        std::filesystem::create_directories(dir);
-        engine::Log::setConsoleEnabled(false);
-        engine::Log::setFile(dir + "/bench_fight.log");
-        engine::Preferences::open(dir);
-        engine::Paths::setPersistentDirectory(dir);
-        bareGate_.root().setTag("gate");
-        content::registerContent(world);
-        world.loadSceneNow("Level");
-        auto& builder = *game::ProceduralLevelGenerator::instance;
-        builder.road_scale_draw = [] { return 3.0f; };
-        builder.gate = bareGate_.root();
-        builder.obstacles.emplace(1, bareGate_.root());
-        world.run(12, kFrame);
-        crowd = game::PlayerManager::instance.get();
-    }
-    ~FightBench() {
-        engine::Log::setFile("");
-        engine::Paths::setPersistentDirectory("");
-    }
+    FightBench(int blue, int red) : LevelSceneBench("bench_fight.log"), blue_(blue), red_(red) {}
 
     // Returns false when the fight could not be set up.
     bool setUp() {
@@ -71,16 +42,12 @@ public:
         world.step(kFrame);
         return crowd->attack;
     }
-    int count() const { return crowd->parent_stickmans->childCount(); }
 
-    engine::World world;
-    game::PlayerManager* crowd = nullptr;
     game::EnemyManager* enemies = nullptr;
     engine::Ref<engine::SceneObject> area;
 
 private:
     int blue_, red_;
-    engine::Template bareGate_{"Gate Manager"};
 };
 
 void BM_FightFrame(benchmark::State& state) {
