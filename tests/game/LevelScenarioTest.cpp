@@ -3,14 +3,10 @@
 // and the finish decide the outcome), a scripted drag, and the run to the win.
 #include <algorithm>
 
-#include "content/Content.h"
 #include "engine/input/Input.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
-#include "support/WorldFixture.h"
+#include "support/LevelSceneFixture.h"
 
 using engine::Input;
 using game::PlayerManager;
@@ -18,24 +14,17 @@ using game::ProceduralLevelGenerator;
 
 namespace {
 
-class LevelScenario : public testing_support::WorldFixture {
+class LevelScenario : public testing_support::LevelSceneFixture {
   protected:
     LevelScenario() {
-        engine::Preferences::open(prefsDir.path());
-        // The scene's progress keeper writes its file there.
-        engine::Paths::setPersistentDirectory(prefsDir.path());
         bareGate.root().setTag("gate");
-        content::registerContent(world);
-        world.loadSceneNow("Level");
+        loadLevelScene();
         ProceduralLevelGenerator& builder = *ProceduralLevelGenerator::instance;
         builder.road_scale_draw = [] { return 1.0f; };
         builder.gate = bareGate.root();
         builder.obstacles.emplace(1, bareGate.root());
     }
 
-    ~LevelScenario() override { engine::Paths::setPersistentDirectory(""); }
-
-    testing_support::TempDir prefsDir;
     engine::Template bareGate{"Gate Manager"};
 };
 
@@ -62,7 +51,7 @@ TEST_F(LevelScenario, CrowdRunsSteersAndWinsThenTheLevelIsCleared) {
     EXPECT_GT(widest, 0.1f);
     EXPECT_LE(widest, 1.1f);
 
-    const char* expected[] = {
+    const std::vector<std::string> expected = {
         "ProceduralLevelGenerator: Tüm gerekli component'ler mevcut!",
         "ProceduralLevelGenerator: Normal level başlangıcı!",
         "ProceduralLevelGenerator: resetGameManager başladı!",
@@ -79,13 +68,7 @@ TEST_F(LevelScenario, CrowdRunsSteersAndWinsThenTheLevelIsCleared) {
         "PlayerManager: FINISH TAG'İNE ÇARPILDI - WIN PANELİ GÖSTERİLİYOR!",
         "PlayerManager: GamePanelController ile Win paneli gösterildi!",
     };
-    std::vector<std::string> lines = log.texts();
-    auto at = lines.begin();
-    for (const char* text : expected) {
-        auto found = std::find(at, lines.end(), text);
-        ASSERT_NE(found, lines.end()) << "missing or out of order: " << text;
-        at = found + 1;
-    }
+    ASSERT_TRUE(testing_support::inOrder(log.texts(), expected));
     EXPECT_EQ(log.count("Won"), 1);
     EXPECT_FALSE(log.contains("PlayerManager: checkForLoose - Stickman sayısı: 0, GameState: True"));
 

@@ -3,34 +3,22 @@
 // multiplies by one, and the crowd reaches the finish line.
 #include <algorithm>
 
-#include "content/Content.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
-#include "support/WorldFixture.h"
+#include "support/LevelSceneFixture.h"
 
 using game::PlayerManager;
 using game::ProceduralLevelGenerator;
 
 namespace {
 
-class RoadScenario : public testing_support::WorldFixture {
+class RoadScenario : public testing_support::LevelSceneFixture {
 protected:
     RoadScenario() {
-        engine::Preferences::open(prefsDir.path());
-        // The scene's progress keeper writes its file there.
-        engine::Paths::setPersistentDirectory(prefsDir.path());
         engine::Random::seed(47);
-        content::registerContent(world);
-        world.loadSceneNow("Level");
+        loadLevelScene();
         ProceduralLevelGenerator::instance->road_scale_draw = [] { return 1.5f; };
     }
-
-    ~RoadScenario() override { engine::Paths::setPersistentDirectory(""); }
-
-    testing_support::TempDir prefsDir;
 };
 
 TEST_F(RoadScenario, GatesFightAndRollerOnTheWayToTheFinish) {
@@ -51,7 +39,7 @@ TEST_F(RoadScenario, GatesFightAndRollerOnTheWayToTheFinish) {
     }
     ASSERT_TRUE(log.contains("Won"));
 
-    const char* expected[] = {
+    const std::vector<std::string> expected = {
         "ProceduralLevelGenerator: instantiateObstacle başladı!",
         "ProceduralLevelGenerator: Enemy Area koşulu sağlandı - max_stickman_possible: 100",
         "ProceduralLevelGenerator: Enemy Area spawn ediliyor - Position: (0.00, 0.00, -12.00)",
@@ -72,13 +60,7 @@ TEST_F(RoadScenario, GatesFightAndRollerOnTheWayToTheFinish) {
         "GateManager: MULTIPLY - Yeni stickman sayısı: 3",
         "Won",
     };
-    std::vector<std::string> lines = log.texts();
-    auto at = lines.begin();
-    for (const char* text : expected) {
-        auto found = std::find(at, lines.end(), text);
-        ASSERT_NE(found, lines.end()) << "missing or out of order: " << text;
-        at = found + 1;
-    }
+    ASSERT_TRUE(testing_support::inOrder(log.texts(), expected));
     EXPECT_EQ(log.countContaining("GateManager: Player gate'e girdi!"), 2);
     EXPECT_TRUE(areaGoneAfterFight);
     EXPECT_EQ(beforeRoller, 9);

@@ -2,26 +2,18 @@
 // until the crowd holds its two starting stickmen. The crowd stands still unless given a speed.
 #pragma once
 
-#include "content/Content.h"
 #include "engine/core/World.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/flow/GameStateManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
-#include "support/WorldFixture.h"
+#include "support/LevelSceneFixture.h"
 
 namespace testing_support {
 
-class CrowdFixture : public WorldFixture {
+class CrowdFixture : public LevelSceneFixture {
   protected:
     explicit CrowdFixture(float roadScale = 1.0f, float speed = 0.0f) {
-        engine::Preferences::open(prefsDir.path());
-        // The scene's progress keeper writes its file there.
-        engine::Paths::setPersistentDirectory(prefsDir.path());
-        content::registerContent(world);
-        world.loadSceneNow("Level");
+        loadLevelScene();
         // The scene's game state receives the resize reports.
         gameState = game::GameStateManager::instance.get();
         builder = game::ProceduralLevelGenerator::instance.get();
@@ -34,15 +26,12 @@ class CrowdFixture : public WorldFixture {
         step(11);
     }
 
-    ~CrowdFixture() override { engine::Paths::setPersistentDirectory(""); }
-
     engine::SceneObject& root() { return crowd->object(); }
     engine::SceneObject& container() { return *crowd->parent_stickmans; }
     int count() { return container().childCount(); }
     // Starts a resize on the crowd controller itself, as the finish steps do.
     void resizeTo(int number) { crowd->startSequence(crowd->updateNumberOfPlayerStickman(number)); }
 
-    TempDir prefsDir;
     game::ProceduralLevelGenerator* builder = nullptr;
     game::PlayerManager* crowd = nullptr;
     game::GameStateManager* gameState = nullptr;

@@ -22,19 +22,8 @@ class PlayerManagerTest : public testing_support::CrowdFixture {
     PlayerManagerTest() = default;
     ~PlayerManagerTest() override { engine::Time::setTimeScale(1); }
 
-    // Index of the first line equal to `text` at or after `from`, or the line count.
-    std::size_t lineAt(const std::string& text, std::size_t from = 0) {
-        std::vector<std::string> t = log.texts();
-        auto it = std::find(t.begin() + static_cast<long>(std::min(from, t.size())), t.end(), text);
-        return static_cast<std::size_t>(it - t.begin());
-    }
     void expectInOrder(const std::vector<std::string>& texts) {
-        std::size_t at = 0;
-        for (const std::string& text : texts) {
-            std::size_t next = lineAt(text, at);
-            EXPECT_LT(next, log.texts().size()) << "missing or out of order: " << text;
-            at = next + 1;
-        }
+        EXPECT_TRUE(testing_support::inOrder(log.texts(), texts));
     }
 };
 
