@@ -118,7 +118,7 @@ TEST_F(CoreTest, RandomOperationsInsideFramesKeepTheWorldSound) {
             pool.push_back(o);
         }
     };
-    world.registerScene({"Chaos", "Assets/Scenes/Chaos.unity", build});
+    world.registerScene({"Chaos", "Scenes/Chaos", build});
     // Outside the pool, kept across loads, so that something always acts.
     SceneObject& driver = make("driver");
     driver.addComponent<Chaos>().actsPerFrame = 8;

@@ -91,7 +91,7 @@ TEST_F(CoreTest, ChildOfAnInactiveParentWaitsForTheParent) {
 TEST_F(CoreTest, FrameRunsItsPhasesInOrder) {
     world.service<PhaseService>();
     SceneObject& doomed = make("doomed");
-    world.registerScene({"Next", "Assets/Scenes/Next.unity", [](ObjectStore& s) { s.createObject("next"); }});
+    world.registerScene({"Next", "Scenes/Next", [](ObjectStore& s) { s.createObject("next"); }});
     Probe& a = make("a").addComponent<Probe>("A");
     a.onStartHook = [&](Probe&) { world.destroy(doomed); };
     a.onFrameHook = [&](Probe&) { world.loadScene("Next"); };

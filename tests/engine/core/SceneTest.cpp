@@ -40,9 +40,9 @@ class SceneTest : public CoreTest {
   protected:
     SceneTest() {
         Keeper::instance.reset();
-        world.registerScene({"Start", "Assets/Scenes/Start.unity",
+        world.registerScene({"Start", "Scenes/Start",
                              [](ObjectStore& s) { s.createObject("Button").addComponent<Probe>("Button"); }});
-        world.registerScene({"Level", "Assets/Scenes/Level.unity", [](ObjectStore& s) {
+        world.registerScene({"Level", "Scenes/Level", [](ObjectStore& s) {
                                  SceneObject& ads = s.createObject("Ads");
                                  ads.addComponent<Keeper>();
                                  SceneObject& road = s.createObject("Road");
@@ -86,7 +86,7 @@ TEST_F(SceneTest, LoadByNameOrIndexTakesEffectAtTheEndOfTheFrameAndTheLastReques
     EXPECT_EQ(world.find("Button"), nullptr);
 
     EXPECT_EQ(world.sceneCount(), 2);
-    EXPECT_EQ(world.scenePath(1), "Assets/Scenes/Level.unity");
+    EXPECT_EQ(world.scenePath(1), "Scenes/Level");
     EXPECT_THROW(world.scenePath(2), SceneLoadError);
 }
 

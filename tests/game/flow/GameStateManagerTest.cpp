@@ -249,7 +249,7 @@ TEST_F(GameStateTest, KeeperLostDuringPlayLeavesTheStateWon) {
 }
 
 TEST_F(GameStateTest, ReloadWithinTwoSecondsOfAWinDropsTheOldRestart) {
-    world.registerScene({"Level", "Assets/Scenes/Level.unity", [](engine::ObjectStore& s) {
+    world.registerScene({"Level", "Scenes/Level", [](engine::ObjectStore& s) {
                              s.createObject("LevelProgressManager").addComponent<LevelProgressManager>();
                              s.createObject("GameManager").addComponent<GameStateManager>();
                              s.createObject("Duplicate").addComponent<GameStateManager>();

@@ -279,7 +279,7 @@ TEST_F(ProgressTest, BuilderIsTakenOnceAtCreation) {
 }
 
 TEST_F(ProgressTest, SurvivesSceneLoadsAndALaterKeeperRemovesItself) {
-    world.registerScene({"Level", "Assets/Scenes/Level.unity", [](engine::ObjectStore& s) {
+    world.registerScene({"Level", "Scenes/Level", [](engine::ObjectStore& s) {
                              s.createObject("LevelProgressManager").addComponent<LevelProgressManager>();
                          }});
     world.loadSceneNow("Level");

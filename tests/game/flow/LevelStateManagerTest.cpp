@@ -121,7 +121,7 @@ TEST_F(LevelStateTest, SnapshotThatCannotBeWrittenIsRefused) {
 }
 
 TEST_F(LevelStateTest, OneKeeperSurvivesSceneLoads) {
-    world.registerScene({"Level", "Assets/Scenes/Level.unity", [](engine::ObjectStore& s) {
+    world.registerScene({"Level", "Scenes/Level", [](engine::ObjectStore& s) {
                              s.createObject("LevelStateManager").addComponent<LevelStateManager>();
                          }});
     world.loadSceneNow("Level");

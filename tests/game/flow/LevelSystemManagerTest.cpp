@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, AloneInTheSceneItAddsEachLevelComponentToItsOwnObject) {
     EXPECT_TRUE(log.contains("Level 1 başlatıldı!"));
 
     // The keeper keeps its object, the console's, across scene loads.
-    world.registerScene({"Level", "Assets/Scenes/Level.unity", [](engine::ObjectStore&) {}});
+    world.registerScene({"Level", "Scenes/Level", [](engine::ObjectStore&) {}});
     world.loadSceneNow("Level");
     step();
     EXPECT_EQ(world.find("LevelSystem"), &o);
