@@ -13,9 +13,9 @@
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/flow/LevelProgressManager.h"
+#include "game/level/BuilderFixture.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
-#include "support/WorldFixture.h"
 
 using engine::LogLevel;
 using engine::Quat;
@@ -54,16 +54,10 @@ ObstacleData obstacle(const char* type, Vec3 position, bool isEnemyArea = false)
                         .enemyCount = 5};
 }
 
-class LevelRecordBuildTest : public testing_support::WorldFixture {
+class LevelRecordBuildTest : public testing_support::BuilderFixture {
   protected:
     LevelRecordBuildTest() {
         engine::Paths::setDataDirectory(dataDir.path());
-        engine::Preferences::open(prefsDir.path());
-        engine::Resources::clear();
-        road = bare("Road", "Road");
-        player = bare("Player", "Player");
-        finish = bare("Finish Line", "Finish");
-        gate = bare("Gate Manager", "gate");
         roller = bare("Obstacle Roller", "obstacle");
         red = bare("Red Stickman", "red_stickman");
         enemyArea = bare("Enemy Area", "enemy");
@@ -71,16 +65,8 @@ class LevelRecordBuildTest : public testing_support::WorldFixture {
         enemyArea->root().child(2)->addComponent<game::EnemyManager>().enemy_stickman = red->root();
     }
     ~LevelRecordBuildTest() override {
-        engine::Resources::clear();
         engine::Paths::setDataDirectory("");
         engine::Paths::setPersistentDirectory("");
-        engine::Time::setTimeScale(1);
-    }
-
-    std::shared_ptr<Template> bare(const std::string& name, const std::string& tag) {
-        auto t = std::make_shared<Template>(name);
-        t->root().setTag(tag);
-        return t;
     }
 
     void writeLevels(std::vector<std::optional<LevelData>> levels, int totalLevels) {
@@ -94,19 +80,7 @@ class LevelRecordBuildTest : public testing_support::WorldFixture {
     // (the next step) lays out a procedural road of length `roadScale`. No "Spikes Area"
     // template: records of that type find none.
     ProceduralLevelGenerator& makeBuilder(float roadScale = 1.0f) {
-        camera = &world.createObject("Main Camera").addComponent<engine::FollowCamera>();
-        canvas = &world.createObject("Canvas").addComponent<engine::Canvas>();
-        auto& b = world.createObject("GameManager").addComponent<ProceduralLevelGenerator>();
-        b.player = player->root();
-        b.finish_line = finish->root();
-        b.road = road->root();
-        b.gate = gate->root();
-        b.obstacles.emplace();
-        for (auto* t : {gate.get(), roller.get(), enemyArea.get()}) b.obstacles->push_back(t->root());
-        b.follow_camera = *camera;
-        b.canvas = *canvas;
-        b.road_scale_draw = [roadScale] { return roadScale; };
-        return b;
+        return BuilderFixture::makeBuilder({gate, roller, enemyArea}, roadScale);
     }
 
     // Objects of a tag standing at a given z (the start-up's road holds others).
@@ -117,10 +91,8 @@ class LevelRecordBuildTest : public testing_support::WorldFixture {
         return n;
     }
 
-    testing_support::TempDir dataDir, prefsDir;
-    std::shared_ptr<Template> road, player, finish, gate, roller, red, enemyArea;
-    engine::FollowCamera* camera = nullptr;
-    engine::Canvas* canvas = nullptr;
+    testing_support::TempDir dataDir;
+    std::shared_ptr<Template> roller, red, enemyArea;
 };
 
 TEST_F(LevelRecordBuildTest, RecordsAreTakenByPositionWithTheirLayoutAndFlooredRange) {

@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/EnemyManager.h"
+#include "game/level/BuilderFixture.h"
 #include "game/level/ProceduralLevelGenerator.h"
-#include "support/WorldFixture.h"
 
 using engine::Quat;
 using engine::SceneObject;
@@ -32,15 +32,9 @@ void expectAt(const Vec3& actual, const Vec3& want) {
 
 // A builder over bare obstacle templates named as the placement knows them, started in the
 // first frame with a road of length 1 (2 obstacles, slots of 6.4).
-class ObstaclePlacementTest : public testing_support::WorldFixture {
-protected:
+class ObstaclePlacementTest : public testing_support::BuilderFixture {
+  protected:
     ObstaclePlacementTest() {
-        engine::Preferences::open(prefsDir.path());
-        engine::Resources::clear();
-        road = bare("Road", "Road");
-        player = bare("Player", "Player");
-        finish = bare("Finish Line", "Finish");
-        gate = bare("Gate Manager", "gate");
         roller = bare("Obstacle Roller", "obstacle");
         roller->root().setLocalRotation(Quat::euler(0, 0, 90));
         spikes = bare("Spikes Area", "spikes");
@@ -50,38 +44,8 @@ protected:
         auto& enemies = enemyArea->root().child(2)->addComponent<game::EnemyManager>();
         enemies.enemy_stickman = red->root();
     }
-    ~ObstaclePlacementTest() override {
-        engine::Resources::clear();
-        engine::Time::setTimeScale(1);
-    }
 
-    std::shared_ptr<Template> bare(const std::string& name, const std::string& tag) {
-        auto t = std::make_shared<Template>(name);
-        t->root().setTag(tag);
-        return t;
-    }
-
-    ProceduralLevelGenerator& makeBuilder(std::vector<std::shared_ptr<Template>> list, float roadScale = 1.0f) {
-        camera = &world.createObject("Main Camera").addComponent<engine::FollowCamera>();
-        auto& canvas = world.createObject("Canvas").addComponent<engine::Canvas>();
-        auto& b = world.createObject("GameManager").addComponent<ProceduralLevelGenerator>();
-        b.player = player->root();
-        b.finish_line = finish->root();
-        b.road = road->root();
-        b.gate = gate->root();
-        b.obstacles.emplace();
-        for (auto& t : list) b.obstacles->push_back(t->root());
-        b.follow_camera = *camera;
-        b.canvas = canvas;
-        b.road_scale_draw = [roadScale] { return roadScale; };
-        return b;
-    }
-
-    std::vector<SceneObject*> tagged(const char* tag) { return world.findAllWithTag(tag); }
-
-    testing_support::TempDir prefsDir;
-    std::shared_ptr<Template> road, player, finish, gate, roller, spikes, red, enemyArea;
-    engine::FollowCamera* camera = nullptr;
+    std::shared_ptr<Template> roller, spikes, red, enemyArea;
 };
 
 TEST_F(ObstaclePlacementTest, GatePairAtOnceThenOneObstacleAFrameLaterThenEvery0_3Seconds) {

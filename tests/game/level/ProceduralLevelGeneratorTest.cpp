@@ -9,7 +9,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
-#include "support/WorldFixture.h"
+#include "game/level/BuilderFixture.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -20,50 +20,11 @@ using game::ProceduralLevelGenerator;
 namespace {
 
 // A builder with bare tagged templates and its scene references, started in the first frame.
-class BuilderTest : public testing_support::WorldFixture {
+class BuilderTest : public testing_support::BuilderFixture {
   protected:
-    BuilderTest() {
-        engine::Preferences::open(prefsDir.path());
-        engine::Resources::clear();
-        road = makeTemplate("Road", "Road");
-        player = makeTemplate("Player", "Player");
-        finish = makeTemplate("Finish Line", "Finish");
-        gate = makeTemplate("Gate Manager", "gate");
-    }
-    ~BuilderTest() override { engine::Resources::clear(); }
-
-    std::shared_ptr<Template> makeTemplate(const std::string& name, const std::string& tag) {
-        auto t = std::make_shared<Template>(name);
-        t->root().setTag(tag);
-        return t;
-    }
-
-    // Creates the builder (creation step runs here); start comes with the first step().
     ProceduralLevelGenerator& makeBuilder(float roadScale = 1.0f) {
-        SceneObject& cam = world.createObject("Main Camera");
-        camera = &cam.addComponent<engine::FollowCamera>();
-        SceneObject& canvasObject = world.createObject("Canvas");
-        canvas = &canvasObject.addComponent<engine::Canvas>();
-        SceneObject& gm = world.createObject("GameManager");
-        auto& b = gm.addComponent<ProceduralLevelGenerator>();
-        b.player = player->root();
-        b.finish_line = finish->root();
-        b.road = road->root();
-        b.gate = gate->root();
-        b.obstacles.emplace();
-        b.obstacles->push_back(gate->root());
-        b.follow_camera = *camera;
-        b.canvas = *canvas;
-        b.road_scale_draw = [roadScale] { return roadScale; };
-        return b;
+        return BuilderFixture::makeBuilder({gate}, roadScale);
     }
-
-    std::vector<SceneObject*> tagged(const char* tag) { return world.findAllWithTag(tag); }
-
-    testing_support::TempDir prefsDir;
-    std::shared_ptr<Template> road, player, finish, gate;
-    engine::FollowCamera* camera = nullptr;
-    engine::Canvas* canvas = nullptr;
 };
 
 TEST(RoadLayout, SlotsFollowTheRoadLength) {
