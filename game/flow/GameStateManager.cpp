@@ -1,7 +1,5 @@
 #include "game/flow/GameStateManager.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
