@@ -41,13 +41,34 @@ void SceneObject::propagateActivation(bool nowActive) {
     }
 }
 
+void SceneObject::invalidateSubtreePose() {
+    poseValid_ = false;
+    for (SceneObject* c : children_) c->invalidatePose();
+}
+
+void SceneObject::updatePose() const {
+    if (poseValid_) return;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->updatePose();
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldScale_ = parent_->worldScale_.scaled(localScale_);
+    }
+    poseValid_ = true;
+}
+
 Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+    updatePose();
+    return worldPosition_;
 }
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {
-    return position() + rotation() * local.scaled(lossyScale());
+    updatePose();
+    return worldPosition_ + worldRotation_ * local.scaled(worldScale_);
 }
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
@@ -59,27 +80,30 @@ Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
 
 void SceneObject::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    invalidatePose();
 }
 
 Quat SceneObject::rotation() const {
-    if (!parent_) return localRotation_;
-    return (parent_->rotation() * localRotation_).normalized();
+    updatePose();
+    return worldRotation_;
 }
 
 void SceneObject::setRotation(const Quat& q) {
     Quat n = q.normalized();
     localRotation_ = parent_ ? (parent_->rotation().inverse() * n).normalized() : n;
+    invalidatePose();
 }
 
 Vec3 SceneObject::lossyScale() const {
-    if (!parent_) return localScale_;
-    return parent_->lossyScale().scaled(localScale_);
+    updatePose();
+    return worldScale_;
 }
 
 void SceneObject::translate(const Vec3& delta) { setPosition(position() + rotation() * delta); }
 
 void SceneObject::rotate(const Vec3& axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::angleAxis(degrees, axis)).normalized();
+    invalidatePose();
 }
 
 void SceneObject::detachFromParent() {
@@ -87,6 +111,13 @@ void SceneObject::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    invalidatePose();
+}
+
+void SceneObject::attachTo(SceneObject* parent) {
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    invalidatePose();
 }
 
 bool SceneObject::acceptsParent(const SceneObject* parent) const {
@@ -105,14 +136,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     detachFromParent();
-    parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    attachTo(parent);
     if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        invalidatePose();
     }
     bool now = activeInHierarchy();
     if (was != now && world()) propagateActivation(now);
@@ -170,10 +201,7 @@ SceneObject& ObjectStore::createObject(std::string name, SceneObject* parent) {
     auto o = std::make_shared<SceneObject>(std::move(name));
     o->store_ = this;
     objects_.push_back(o);
-    if (parent && o->acceptsParent(parent)) {
-        o->parent_ = parent;
-        parent->children_.push_back(o.get());
-    }
+    if (parent && o->acceptsParent(parent)) o->attachTo(parent);
     return *o;
 }
 

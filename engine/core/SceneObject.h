@@ -6,6 +6,9 @@
 // Transform: local position, rotation and scale relative to the parent; world position and
 // rotation are derived. Children are ordered; re-parenting appends, removal shifts later
 // indexes. Rotations handed in are normalised (a zero or non-finite one becomes identity).
+// The world pose is kept per object and recomputed, with the same arithmetic, only after a
+// change of its own or an ancestor's local pose or parent: a read costs O(1) then, a change
+// O(the descendants whose world pose had been read since).
 //
 // Activation: an object is active in the hierarchy when it and all its ancestors are active.
 // Activating runs the creation steps that are due and the enable steps, synchronously;
@@ -56,11 +59,20 @@ public:
 
     // --- Transform -------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        invalidatePose();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q.normalized();
+        invalidatePose();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        invalidatePose();
+    }
 
     Vec3 position() const;
     void setPosition(const Vec3& worldPosition);
@@ -177,6 +189,16 @@ private:
     // outlive its place in the template's hierarchy). Logs and returns false otherwise.
     bool acceptsParent(const SceneObject* parent) const;
     void detachFromParent();
+    // Sets the parent pointer and appends to its children (no activation or pose keeping).
+    void attachTo(SceneObject* parent);
+    // Marks the world pose of this object and its subtree for recomputation. A node whose pose
+    // is stale has a stale subtree, so the walk stops there.
+    void invalidatePose() {
+        if (poseValid_) invalidateSubtreePose();
+    }
+    void invalidateSubtreePose();
+    // The world pose, recomputed from the parent's when stale.
+    void updatePose() const;
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
 
@@ -197,6 +219,11 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
+    // Derived world pose; valid only while poseValid_ (and then so is every ancestor's).
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool poseValid_ = false;
 };
 
 // Owns objects: the base of the World and of Template.

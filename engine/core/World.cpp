@@ -299,9 +299,7 @@ SceneObject& World::cloneTree(const SceneObject& source) {
         o->localRotation_ = src->localRotation_;
         o->localScale_ = src->localScale_;
         if (src != &source) {
-            SceneObject* parent = made.at(src->parent_).get();
-            o->parent_ = parent;
-            parent->children_.push_back(o.get());
+            o->attachTo(made.at(src->parent_).get());
         }
         for (const auto& c : src->components_) {
             if (c->destroyed_) continue;
@@ -351,10 +349,7 @@ SceneObject& World::copy(const SceneObject& source) {
 
 SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent) {
     SceneObject& o = cloneTree(source);
-    if (parent && o.acceptsParent(parent)) {
-        o.parent_ = parent;
-        parent->children_.push_back(&o);
-    }
+    if (parent && o.acceptsParent(parent)) o.attachTo(parent);
     o.setPosition(position);
     o.setRotation(rotation);
     activateNewTree(o);
@@ -363,10 +358,7 @@ SceneObject& World::copy(const SceneObject& source, const Vec3& position, const 
 
 SceneObject& World::copyUnder(const SceneObject& source, SceneObject* parent) {
     SceneObject& o = cloneTree(source);
-    if (parent && o.acceptsParent(parent)) {
-        o.parent_ = parent;
-        parent->children_.push_back(&o);
-    }
+    if (parent && o.acceptsParent(parent)) o.attachTo(parent);
     activateNewTree(o);
     return o;
 }

@@ -10,20 +10,7 @@
 namespace engine {
 
 WorldPose WorldPose::of(const SceneObject& object) {
-    const SceneObject* chain[64];
-    int n = 0;
-    const SceneObject* top = &object;
-    // Deeper hierarchies than the buffer fall back to the scene model's own walk.
-    for (; top->parent() && n < 63; top = top->parent()) chain[n++] = top;
-    WorldPose pose = top->parent() ? WorldPose{top->position(), top->rotation(), top->lossyScale()}
-                                   : WorldPose{top->localPosition(), top->localRotation(), top->localScale()};
-    while (n > 0) pose = pose.child(*chain[--n]);
-    return pose;
-}
-
-WorldPose WorldPose::child(const SceneObject& c) const {
-    return {transformPoint(c.localPosition()), (rotation * c.localRotation()).normalized(),
-            scale.scaled(c.localScale())};
+    return {object.position(), object.rotation(), object.lossyScale()};
 }
 
 Bounds Collider::worldBounds() const {

@@ -30,16 +30,13 @@ struct Bounds {
     Vec3 min, max;
 };
 
-// An object's world position, rotation and lossy scale, computed with the scene model's own
-// arithmetic (same results) but once per level of the hierarchy.
+// An object's world position, rotation and lossy scale, as the scene model keeps them.
 struct WorldPose {
     Vec3 position;
     Quat rotation;
     Vec3 scale = Vec3::one();
 
     static WorldPose of(const SceneObject& object);
-    // The pose of `child`, a child of the object this is the pose of.
-    WorldPose child(const SceneObject& child) const;
     Vec3 transformPoint(const Vec3& local) const { return position + rotation * local.scaled(scale); }
 };
 

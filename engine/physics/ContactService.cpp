@@ -113,24 +113,10 @@ void ContactService::gather() {
     }
     live_.clear();
     for (auto& g : groups_) g.clear();
-    // Colliders come in creation order, so siblings (a crowd's stickmen) follow each other:
-    // their parent's pose is computed once for the run.
-    const SceneObject* lastParent = nullptr;
-    WorldPose parentPose;
     for (const Slot& s : slots_) {
         Collider* c = s.collider.get();
         if (!takesPart(c)) continue;
-        const SceneObject& o = c->object();
-        WorldPose pose;
-        if (const SceneObject* parent = o.parent()) {
-            if (parent != lastParent) {
-                parentPose = WorldPose::of(*parent);
-                lastParent = parent;
-            }
-            pose = parentPose.child(o);
-        } else {
-            pose = WorldPose::of(o);
-        }
+        WorldPose pose = WorldPose::of(c->object());
         Bounds b = c->boundsAt(pose);
         if (!finite(b)) continue;
         int group = layerIndex(c->object().layer()) * 2 + (c->trigger ? 1 : 0);
