@@ -34,7 +34,7 @@ void SceneObject::propagateActivation(bool nowActive) {
         if (nowActive) c->ensureCreated();
         c->refreshEnabledState();
     }
-    std::vector<SceneObject*> kids = children_;
+    std::vector<SceneObject*> kids = children();
     for (SceneObject* k : kids) {
         if (k->parent_ != this || !k->activeSelf_) continue;
         k->propagateActivation(nowActive);
@@ -43,7 +43,8 @@ void SceneObject::propagateActivation(bool nowActive) {
 
 void SceneObject::invalidateSubtreePose() {
     poseValid_ = false;
-    for (SceneObject* c : children_) c->invalidatePose();
+    for (SceneObject* c : children_)
+        if (c) c->invalidatePose();
 }
 
 void SceneObject::updatePose() const {
@@ -108,15 +109,40 @@ void SceneObject::rotate(const Vec3& axis, float degrees) {
 
 void SceneObject::detachFromParent() {
     if (!parent_) return;
-    auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    SceneObject& p = *parent_;
+    auto& sib = p.children_;
+    auto at = static_cast<std::size_t>(indexInParent_);
+    if (at >= sib.size() || sib[at] != this) {
+        p.closeGaps();
+        at = static_cast<std::size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+    }
+    if (at < sib.size()) {
+        // A gap instead of a shift: crowds lose many children a frame.
+        sib[at] = nullptr;
+        ++p.holes_;
+        while (!sib.empty() && !sib.back()) {
+            sib.pop_back();
+            --p.holes_;
+        }
+    }
     parent_ = nullptr;
+    indexInParent_ = -1;
     invalidatePose();
+}
+
+void SceneObject::closeGapsNow() const {
+    auto end = std::remove(children_.begin(), children_.end(), nullptr);
+    children_.erase(end, children_.end());
+    holes_ = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->indexInParent_ = static_cast<int>(i);
 }
 
 void SceneObject::attachTo(SceneObject* parent) {
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) {
+        indexInParent_ = static_cast<int>(parent->children_.size());
+        parent->children_.push_back(this);
+    }
     invalidatePose();
 }
 
@@ -150,19 +176,19 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 }
 
 SceneObject* SceneObject::child(int index) const {
+    closeGaps();
     if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
 int SceneObject::siblingIndex() const {
     if (!parent_) return -1;
-    auto& sib = parent_->children_;
-    auto it = std::find(sib.begin(), sib.end(), this);
-    return it == sib.end() ? -1 : static_cast<int>(it - sib.begin());
+    parent_->closeGaps();
+    return indexInParent_;
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
-    for (SceneObject* c : children_)
+    for (SceneObject* c : children())
         if (c->name_ == name) return c;
     return nullptr;
 }

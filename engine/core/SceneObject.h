@@ -5,7 +5,8 @@
 //
 // Transform: local position, rotation and scale relative to the parent; world position and
 // rotation are derived. Children are ordered; re-parenting appends, removal shifts later
-// indexes. Rotations handed in are normalised (a zero or non-finite one becomes identity).
+// indexes. Removal costs O(1): the gap it leaves closes at the next read of a child by index,
+// of the children or of a sibling index. Rotations handed in are normalised (a zero or non-finite one becomes identity).
 // The world pose is kept per object and recomputed, with the same arithmetic, only after a
 // change of its own or an ancestor's local pose or parent: a read costs O(1) then, a change
 // O(the descendants whose world pose had been read since).
@@ -98,10 +99,13 @@ public:
     // Appends to the new parent's children. Refused under one's own descendant, and with an
     // error line under an object of another store (a template and the world).
     void setParent(SceneObject* parent, bool keepWorldPose = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size()) - holes_; }
     // Child by index; nullptr when out of range.
     SceneObject* child(int index) const;
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const {
+        closeGaps();
+        return children_;
+    }
     // Index among the parent's children (or -1 at the root).
     int siblingIndex() const;
     // First child (direct) with this name.
@@ -148,7 +152,7 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy() && world()) return nullptr;
         if (auto p = getComponent<T>()) return p;
-        for (SceneObject* c : children_)
+        for (SceneObject* c : children())
             if (includeInactive || c->activeSelf_)
                 if (auto p = c->getComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
@@ -180,7 +184,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && world() && !activeInHierarchy()) return;
         for (auto* p : getComponents<T>()) out.push_back(p);
-        for (SceneObject* c : children_)
+        for (SceneObject* c : children())
             if (includeInactive || c->activeSelf_) c->collectInChildren<T>(out, includeInactive);
     }
 
@@ -189,6 +193,11 @@ private:
     // outlive its place in the template's hierarchy). Logs and returns false otherwise.
     bool acceptsParent(const SceneObject* parent) const;
     void detachFromParent();
+    // Closes the gaps that removals left in children_, keeping order.
+    void closeGaps() const {
+        if (holes_) closeGapsNow();
+    }
+    void closeGapsNow() const;
     // Sets the parent pointer and appends to its children (no activation or pose keeping).
     void attachTo(SceneObject* parent);
     // Marks the world pose of this object and its subtree for recomputation. A node whose pose
@@ -214,7 +223,11 @@ private:
     unsigned deactivations_ = 0;
     ObjectStore* store_ = nullptr;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
+    mutable std::vector<SceneObject*> children_;
+    mutable int holes_ = 0;
+    // Position in the parent's children_, gaps counted.
+    mutable int indexInParent_ = -1;
     std::vector<std::shared_ptr<Component>> components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
