@@ -94,7 +94,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
     for (engine::Shape* s : world.findComponents<engine::Shape>()) {
         if (!s->enabled() || s->color.a <= 0) continue;
         const engine::SceneObject& o = s->object();
-        Vec3 extent = s->size.scaled(o.lossyScale());
+        Vec3 extent = s->size.scaled(o.worldScale());
         Vec3 centre = o.transformPoint(s->offset);
         if (s->kind == engine::ShapeKind::StickFigure) centre += o.up() * (extent.y * 0.5f);
         float radius = 0.5f * Vec3{std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}.length();
@@ -104,7 +104,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
     for (engine::SpriteRenderer* s : world.findComponents<engine::SpriteRenderer>()) {
         if (!s->enabled() || s->color.a <= 0) continue;
         const engine::SceneObject& o = s->object();
-        Vec3 scale = o.lossyScale();
+        Vec3 scale = o.worldScale();
         float radius = 0.5f * std::hypot(s->size.x * scale.x, s->size.y * scale.z);
         if (visible(o.position(), radius, view, depth))
             items_.push_back({depth, -1, s->sortingOrder, ItemKind::Sprite, s});
@@ -138,7 +138,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
         if (!l->worldSpace() || !l->enabled() || l->text.empty() || l->color.a <= 0) continue;
         Vec3 c = view.toCamera(l->object().position());
         if (c.z < view.nearClip) continue;
-        float pixels = l->size * std::fabs(l->object().lossyScale().y) * view.focal / c.z;
+        float pixels = l->size * std::fabs(l->object().worldScale().y) * view.focal / c.z;
         Vec2 at = view.toScreen(c);
         if (!(pixels >= 2 && pixels < kMaxCoordinate) ||
             !(std::fabs(at.x) < kMaxCoordinate && std::fabs(at.y) < kMaxCoordinate))
@@ -159,7 +159,7 @@ void SceneRenderer::draw(SDL_Renderer* renderer) const {
 
 void SceneRenderer::emitShape(const engine::Shape& shape, const View& view) {
     const engine::SceneObject& o = shape.object();
-    Pose pose{o.position(), o.rotation(), o.lossyScale()};
+    Pose pose{o.position(), o.rotation(), o.worldScale()};
     switch (shape.kind) {
         case engine::ShapeKind::Box:
             emitBox(shape, pose, view);
@@ -274,7 +274,7 @@ void SceneRenderer::emitStickFigure(const engine::Shape& shape, const Pose& pose
 
 void SceneRenderer::emitSprite(const engine::SpriteRenderer& sprite, const View& view) {
     const engine::SceneObject& o = sprite.object();
-    Pose pose{o.position(), o.rotation(), o.lossyScale()};
+    Pose pose{o.position(), o.rotation(), o.worldScale()};
     const float hx = sprite.size.x * 0.5f, hz = sprite.size.y * 0.5f;
     const Vec3 quad[4] = {pose.toWorld({-hx, 0, -hz}), pose.toWorld({-hx, 0, hz}), pose.toWorld({hx, 0, hz}),
                           pose.toWorld({hx, 0, -hz})};

@@ -74,7 +74,7 @@ Vec3 SceneObject::transformPoint(const Vec3& local) const {
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
     Vec3 d = rotation().inverse() * (worldPoint - position());
-    Vec3 s = lossyScale();
+    Vec3 s = worldScale();
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }
@@ -95,7 +95,7 @@ void SceneObject::setRotation(const Quat& q) {
     invalidatePose();
 }
 
-Vec3 SceneObject::lossyScale() const {
+Vec3 SceneObject::worldScale() const {
     updatePose();
     return worldScale_;
 }
@@ -160,13 +160,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     bool was = activeInHierarchy();
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Vec3 ws = worldScale();
     detachFromParent();
     attachTo(parent);
     if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
-        Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        Vec3 ps = parent ? parent->worldScale() : Vec3::one();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
         invalidatePose();

@@ -79,7 +79,7 @@ public:
     void setPosition(const Vec3& worldPosition);
     Quat rotation() const;
     void setRotation(const Quat& worldRotation);
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
     // Local point to world point.
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;

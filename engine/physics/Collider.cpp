@@ -10,7 +10,7 @@
 namespace engine {
 
 WorldPose WorldPose::of(const SceneObject& object) {
-    return {object.position(), object.rotation(), object.lossyScale()};
+    return {object.position(), object.rotation(), object.worldScale()};
 }
 
 Bounds Collider::worldBounds() const {
@@ -57,7 +57,7 @@ float scaledRadius(float radius, const Vec3& s) {
 }  // namespace
 
 float SphereCollider::worldRadius() const {
-    return scaledRadius(radius, object().lossyScale());
+    return scaledRadius(radius, object().worldScale());
 }
 
 Bounds SphereCollider::boundsAt(const WorldPose& pose) const {

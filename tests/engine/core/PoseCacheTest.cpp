@@ -79,7 +79,7 @@ TEST_F(CoreTest, KeptWorldPoseFollowsEveryChangeOfTheChain) {
                 Pose want = derived(*x);
                 ASSERT_EQ(x->position(), want.position) << "round " << round;
                 ASSERT_EQ(x->rotation(), want.rotation) << "round " << round;
-                ASSERT_EQ(x->lossyScale(), want.scale) << "round " << round;
+                ASSERT_EQ(x->worldScale(), want.scale) << "round " << round;
             }
         }
     }

@@ -58,7 +58,7 @@ TEST_F(CoreTest, WorldPoseUnderAParent) {
     other.setLocalPosition({1, 1, 1});
     other.setParent(&parent, true);
     expectNear(other.position(), {1, 1, 1});
-    expectNear(other.lossyScale(), Vec3::one());
+    expectNear(other.worldScale(), Vec3::one());
     SceneObject& kept = make("kept");
     kept.setLocalPosition({1, 1, 1});
     kept.setParent(&parent, false);

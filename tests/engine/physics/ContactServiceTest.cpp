@@ -238,7 +238,7 @@ TEST(WorldPoseTest, MatchesTheSceneModelExactly) {
     engine::WorldPose pose = engine::WorldPose::of(*o);
     EXPECT_EQ(pose.position, o->position());
     EXPECT_EQ(pose.rotation, o->rotation());
-    EXPECT_EQ(pose.scale, o->lossyScale());
+    EXPECT_EQ(pose.scale, o->worldScale());
     EXPECT_EQ(pose.transformPoint({0.3f, 0.2f, -0.1f}), o->transformPoint({0.3f, 0.2f, -0.1f}));
 }
 
