@@ -15,7 +15,7 @@ using bench_support::kFrame;
 
 // A started level scene whose crowd has been resized to `crowd` and has re-formed.
 class LevelBench : public bench_support::LevelSceneBench {
-public:
+  public:
     explicit LevelBench(int crowd) : LevelSceneBench("bench_crowd.log") {
         this->crowd->player_speed_vertical = 0;
         resize(crowd);

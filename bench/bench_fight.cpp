@@ -20,7 +20,7 @@ using bench_support::kFrame;
 constexpr int kFramesTimed = 8;
 
 class FightBench : public bench_support::LevelSceneBench {
-public:
+  public:
     FightBench(int blue, int red) : LevelSceneBench("bench_fight.log"), blue_(blue), red_(red) {}
 
     // Returns false when the fight could not be set up.
@@ -46,7 +46,7 @@ public:
     game::EnemyManager* enemies = nullptr;
     engine::Ref<engine::SceneObject> area;
 
-private:
+  private:
     int blue_, red_;
 };
 
@@ -71,8 +71,10 @@ void BM_FightFrame(benchmark::State& state) {
     }
     state.counters["frame"] = benchmark::Counter(static_cast<double>(frames),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frames_per_fight"] = state.iterations() ? static_cast<double>(frames) / state.iterations() : 0;
-    state.counters["kills_per_fight"] = state.iterations() ? static_cast<double>(kills) / state.iterations() : 0;
+    state.counters["frames_per_fight"] =
+        state.iterations() ? static_cast<double>(frames) / state.iterations() : 0;
+    state.counters["kills_per_fight"] =
+        state.iterations() ? static_cast<double>(kills) / state.iterations() : 0;
 }
 BENCHMARK(BM_FightFrame)->Args({1000, 90})->Args({10000, 900})->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -7,7 +7,7 @@
 namespace {
 
 class Spinner : public engine::Component {
-protected:
+  protected:
     void onFrame() override { object().rotate(engine::Vec3::up(), 1.0f); }
 };
 

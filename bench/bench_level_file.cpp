@@ -15,7 +15,7 @@ namespace {
 
 // A fresh data directory for the run, removed at its end.
 class DataDirectory {
-public:
+  public:
     DataDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "crowdrun-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -27,7 +27,7 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -18,6 +18,8 @@ void registerContent(engine::World& world) {
     registerLevelNavigationScene(world);
 }
 
-const char* firstSceneName() { return kStartSceneName; }
+const char* firstSceneName() {
+    return kStartSceneName;
+}
 
 }  // namespace content

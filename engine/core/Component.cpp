@@ -12,7 +12,9 @@ namespace engine {
 Component::Component(const Component& other)
     : std::enable_shared_from_this<Component>(), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
-World* Component::world() const { return object_ ? object_->world() : nullptr; }
+World* Component::world() const {
+    return object_ ? object_->world() : nullptr;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -51,7 +53,9 @@ void Component::runStart() {
     World::guarded("start step", [this] { onStart(); });
 }
 
-void Component::onFrame() { noFrameStep_ = true; }
+void Component::onFrame() {
+    noFrameStep_ = true;
+}
 
 void Component::runFrame() {
     World::guarded("frame step", [this] { onFrame(); });

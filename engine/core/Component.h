@@ -42,7 +42,7 @@ struct DevCommand {
 };
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -81,7 +81,7 @@ public:
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
-protected:
+  protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -91,7 +91,7 @@ protected:
     virtual void onFrame();
     virtual void onDestroy() {}
 
-public:
+  public:
     // Trigger contacts and application events (public so that the services can deliver them).
     virtual void onContactEnter(Collider& /*other*/) {}
     virtual void onContactExit(Collider& /*other*/) {}
@@ -99,7 +99,7 @@ public:
     virtual void onFocus(bool /*focused*/) {}
     virtual void onQuit() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
 

@@ -29,9 +29,12 @@ LogState& state() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
     }
     return "Info";
 }
@@ -62,8 +65,12 @@ bool Log::setFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::setConsoleVerbose(bool verbose) { state().consoleVerbose = verbose; }
-void Log::setConsoleEnabled(bool enabled) { state().consoleEnabled = enabled; }
+void Log::setConsoleVerbose(bool verbose) {
+    state().consoleVerbose = verbose;
+}
+void Log::setConsoleEnabled(bool enabled) {
+    state().consoleEnabled = enabled;
+}
 
 void Log::flush() {
     LogState& s = state();
@@ -72,7 +79,9 @@ void Log::flush() {
     std::fflush(stderr);
 }
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+    state().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = state().captures;
@@ -93,15 +102,19 @@ std::vector<std::string> LogCapture::texts(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::countContaining(std::string_view part) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [&](const LogLine& l) { return l.text.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(part) != std::string::npos;
+    }));
 }
 
 }  // namespace engine

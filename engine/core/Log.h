@@ -61,7 +61,7 @@ decltype(auto) logArg(const T& v) {
 }  // namespace detail
 
 class Log {
-public:
+  public:
     template <class... Args>
     static void info(std::string_view format, const Args&... args) {
         write(LogLevel::Info, format, args...);
@@ -101,7 +101,7 @@ public:
     static void setConsoleEnabled(bool enabled);
     static void flush();
 
-private:
+  private:
     template <class... Args>
     static std::string formatLine(std::string_view format, const Args&... args) {
         try {
@@ -116,7 +116,7 @@ private:
 
 // Captures every line written while it lives (nests; each capture sees all lines).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -134,7 +134,7 @@ public:
     int countContaining(std::string_view part) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
 };

@@ -8,13 +8,16 @@ namespace engine {
 namespace {
 
 std::mt19937& generator() {
-    static std::mt19937 g(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937 g(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return g;
 }
 
 }  // namespace
 
-void Random::seed(std::uint32_t seed) { generator().seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    generator().seed(seed);
+}
 
 int Random::range(int min, int max) {
     if (min >= max) return min;

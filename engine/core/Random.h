@@ -10,7 +10,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void seed(std::uint32_t seed);
     static int range(int min, int max);
     static float range(float min, float max);

@@ -7,9 +7,15 @@ namespace {
 thread_local RefCopyScope* g_scope = nullptr;
 }
 
-RefCopyScope::RefCopyScope() : previous_(g_scope) { g_scope = this; }
-RefCopyScope::~RefCopyScope() { g_scope = previous_; }
-RefCopyScope* RefCopyScope::current() { return g_scope; }
+RefCopyScope::RefCopyScope() : previous_(g_scope) {
+    g_scope = this;
+}
+RefCopyScope::~RefCopyScope() {
+    g_scope = previous_;
+}
+RefCopyScope* RefCopyScope::current() {
+    return g_scope;
+}
 
 void RefCopyScope::forget(const RefBase* ref) {
     // Temporaries die soon after they are made: search from the back.

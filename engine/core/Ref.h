@@ -22,7 +22,7 @@
 namespace engine {
 
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -30,9 +30,9 @@ class RefBase;
 
 // Built by the copy of a hierarchy: original target (by ownership identity) -> counterpart.
 class CopyMap {
-public:
+  public:
     struct Entry {
-        const char* originalBase;          // address the original was registered with
+        const char* originalBase;           // address the original was registered with
         std::shared_ptr<void> counterpart;  // the copy, aliased to the same base type
     };
 
@@ -44,14 +44,14 @@ public:
         return it == entries_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::weak_ptr<void>, Entry, std::owner_less<>> entries_;
 };
 
 // While alive, records every Ref that is copy-constructed on this thread (the copy of a
 // hierarchy runs inside one).
 class RefCopyScope {
-public:
+  public:
     RefCopyScope();
     ~RefCopyScope();
     RefCopyScope(const RefCopyScope&) = delete;
@@ -60,35 +60,35 @@ public:
     static RefCopyScope* current();
     void forget(const RefBase* ref);
 
-private:
+  private:
     friend class RefBase;
     std::vector<RefBase*> refs_;
     RefCopyScope* previous_;
 };
 
 class RefBase {
-public:
+  public:
     // A copy constructor may make and drop temporaries while a hierarchy is copied; those must
     // not be remapped after they are gone.
     virtual ~RefBase() {
         if (RefCopyScope* s = RefCopyScope::current()) s->forget(this);
     }
 
-protected:
+  protected:
     RefBase() = default;
     RefBase(const RefBase&) {
         if (RefCopyScope* s = RefCopyScope::current()) s->refs_.push_back(this);
     }
     RefBase& operator=(const RefBase&) = default;
 
-private:
+  private:
     friend class RefCopyScope;
     virtual void remap(const CopyMap& map) = 0;
 };
 
 template <class T>
 class Ref final : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object or component; works for anything owned through shared_ptr.
@@ -98,8 +98,8 @@ public:
     Ref(T& target) : weak_(target.template sharedAs<T>()), ptr_(&target) {}
     Ref(std::weak_ptr<T> weak, T* ptr) : weak_(std::move(weak)), ptr_(ptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : RefBase(other), weak_(other.weak()), ptr_(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : RefBase(other), weak_(other.weak()), ptr_(other.get()) {}
     Ref(const Ref& other) : RefBase(other), weak_(other.weak_), ptr_(other.ptr_) {}
     Ref& operator=(const Ref& other) {
         weak_ = other.weak_;
@@ -127,7 +127,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     void remap(const CopyMap& map) override {
         if (!get()) return;
         const CopyMap::Entry* e = map.find(std::weak_ptr<void>(weak_));

@@ -9,7 +9,9 @@ namespace engine {
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
-World* SceneObject::world() const { return store_ ? store_->asWorld() : nullptr; }
+World* SceneObject::world() const {
+    return store_ ? store_->asWorld() : nullptr;
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -100,7 +102,9 @@ Vec3 SceneObject::worldScale() const {
     return worldScale_;
 }
 
-void SceneObject::translate(const Vec3& delta) { setPosition(position() + rotation() * delta); }
+void SceneObject::translate(const Vec3& delta) {
+    setPosition(position() + rotation() * delta);
+}
 
 void SceneObject::rotate(const Vec3& axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::angleAxis(degrees, axis)).normalized();
@@ -231,6 +235,8 @@ SceneObject& ObjectStore::createObject(std::string name, SceneObject* parent) {
     return *o;
 }
 
-Template::Template(std::string rootName) { createObject(std::move(rootName)); }
+Template::Template(std::string rootName) {
+    createObject(std::move(rootName));
+}
 
 }  // namespace engine

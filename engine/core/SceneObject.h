@@ -6,10 +6,10 @@
 // Transform: local position, rotation and scale relative to the parent; world position and
 // rotation are derived. Children are ordered; re-parenting appends, removal shifts later
 // indexes. Removal costs O(1): the gap it leaves closes at the next read of a child by index,
-// of the children or of a sibling index. Rotations handed in are normalised (a zero or non-finite one becomes identity).
-// The world pose is kept per object and recomputed, with the same arithmetic, only after a
-// change of its own or an ancestor's local pose or parent: a read costs O(1) then, a change
-// O(the descendants whose world pose had been read since).
+// of the children or of a sibling index. Rotations handed in are normalised (a zero or non-finite one becomes
+// identity). The world pose is kept per object and recomputed, with the same arithmetic, only after a change
+// of its own or an ancestor's local pose or parent: a read costs O(1) then, a change O(the descendants whose
+// world pose had been read since).
 //
 // Activation: an object is active in the hierarchy when it and all its ancestors are active.
 // Activating runs the creation steps that are due and the enable steps, synchronously;
@@ -32,7 +32,7 @@ class ObjectStore;
 class World;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     virtual ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -174,7 +174,7 @@ public:
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
-private:
+  private:
     friend class ObjectStore;
     friend class World;
     friend class Component;
@@ -241,7 +241,7 @@ private:
 
 // Owns objects: the base of the World and of Template.
 class ObjectStore {
-public:
+  public:
     ObjectStore() = default;
     virtual ~ObjectStore();
     ObjectStore(const ObjectStore&) = delete;
@@ -253,7 +253,7 @@ public:
     const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
     virtual World* asWorld() { return nullptr; }
 
-protected:
+  protected:
     friend class SceneObject;
     std::vector<std::shared_ptr<SceneObject>> objects_;
 };
@@ -261,7 +261,7 @@ protected:
 // An object hierarchy outside any scene, copied into the world with World::copy. Its root is
 // the first object created in it. Changing a template changes later copies only.
 class Template : public ObjectStore {
-public:
+  public:
     explicit Template(std::string rootName);
     SceneObject& root() const { return *objects_.front(); }
 };

@@ -36,24 +36,28 @@ enum class WaitKind { None, Frame, GameTime, RealTime };
 
 namespace detail {
 template <class T>
-concept CompleteType = requires { sizeof(T); };
+concept CompleteType = requires {
+    sizeof(T);
+};
 }  // namespace detail
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         promise_type() = default;
         // Member coroutines of a component: the component is the owner. The completeness test
         // comes first because a lambda's closure type is still incomplete inside its body.
         template <class C, class... A>
-            requires detail::CompleteType<std::remove_cvref_t<C>> &&
-                     std::is_base_of_v<Component, std::remove_cvref_t<C>>
+        requires detail::CompleteType<std::remove_cvref_t<C>> &&
+            std::is_base_of_v<Component, std::remove_cvref_t<C>>
         explicit promise_type(C& self, A&&...) : hasOwner(true) {
             auto& c = const_cast<Component&>(static_cast<const Component&>(self));
             owner = Ref<Component>(c.weak_from_this(), &c);
         }
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -83,7 +87,7 @@ public:
     bool valid() const { return static_cast<bool>(h_); }
     std::coroutine_handle<promise_type> release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     explicit Sequence(std::coroutine_handle<promise_type> h) : h_(h) {}
     void destroy() {
         if (h_) h_.destroy();
@@ -101,16 +105,22 @@ struct WaitAwaiter {
 };
 
 // Waits until the next frame's resume phase.
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0};
+}
 // Waits seconds of game time (stands still at time scale 0).
-inline WaitAwaiter waitSeconds(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter waitSeconds(double seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 // Waits seconds of real time (goes on at time scale 0).
-inline WaitAwaiter waitRealSeconds(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline WaitAwaiter waitRealSeconds(double seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 
 // Stops a running sequence; reads as not running once it ended for any reason. Copyable;
 // a default-constructed handle refers to nothing, and so does one copied with its component.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     // A handle copied with a component (template or live-object copy) refers to nothing: the
     // copy must not stop the original's sequence.
@@ -122,7 +132,7 @@ public:
     void stop();
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     friend class World;
     struct State;
     explicit SequenceHandle(std::shared_ptr<State> s) : state_(std::move(s)) {}

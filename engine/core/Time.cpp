@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Time::setTimeScale(float scale) { timeScale_ = (std::isfinite(scale) && scale > 0) ? scale : 0.0f; }
+void Time::setTimeScale(float scale) {
+    timeScale_ = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
+}
 
 void Time::reset() {
     time_ = realTime_ = 0;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static double time() { return time_; }
     static double realTime() { return realTime_; }
     static float deltaTime() { return deltaTime_; }
@@ -22,7 +22,7 @@ public:
     static void reset();
     static void advance(double unscaledDelta);
 
-private:
+  private:
     static inline double time_ = 0;
     static inline double realTime_ = 0;
     static inline float deltaTime_ = 0;

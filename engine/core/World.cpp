@@ -98,7 +98,9 @@ World::~World() {
     g_current = previous_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 void World::guarded(const char* where, const std::function<void()>& fn) {
     CallbackScope scope;
@@ -139,7 +141,9 @@ void World::runPhase(FramePhase phase) {
     }
 }
 
-void World::registerComponent(Component& c) { frameOrder_.push_back(c.weak_from_this()); }
+void World::registerComponent(Component& c) {
+    frameOrder_.push_back(c.weak_from_this());
+}
 
 void World::queueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
@@ -247,10 +251,18 @@ void World::resumeSequences() {
         bool due = false;
         long frame = Time::frameCount();
         switch (p.wait) {
-            case WaitKind::None: due = true; break;
-            case WaitKind::Frame: due = frame > p.frame; break;
-            case WaitKind::GameTime: due = frame > p.frame && Time::time() + kClockSlack >= p.until; break;
-            case WaitKind::RealTime: due = frame > p.frame && Time::realTime() + kClockSlack >= p.until; break;
+            case WaitKind::None:
+                due = true;
+                break;
+            case WaitKind::Frame:
+                due = frame > p.frame;
+                break;
+            case WaitKind::GameTime:
+                due = frame > p.frame && Time::time() + kClockSlack >= p.until;
+                break;
+            case WaitKind::RealTime:
+                due = frame > p.frame && Time::realTime() + kClockSlack >= p.until;
+                break;
         }
         if (!due) continue;
         if (p.hasOwner) {
@@ -260,9 +272,10 @@ void World::resumeSequences() {
         }
         resume(r);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
-                     sequences_.end());
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(),
+                       [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
+        sequences_.end());
 }
 
 int World::runningSequenceCount() const {
@@ -275,9 +288,10 @@ int World::runningSequenceCount() const {
 void World::killSequencesOfDead() {
     for (auto& r : sequences_)
         if (!r->state->done && r->shouldEnd()) r->state->done = true;
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
-                     sequences_.end());
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(),
+                       [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
+        sequences_.end());
 }
 
 // --- Copies and destruction -------------------------------------------------------------
@@ -347,7 +361,8 @@ SceneObject& World::copy(const SceneObject& source) {
     return o;
 }
 
-SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                         SceneObject* parent) {
     SceneObject& o = cloneTree(source);
     if (parent && o.acceptsParent(parent)) o.attachTo(parent);
     o.setPosition(position);
@@ -378,7 +393,8 @@ void World::destroy(Component& component) {
 void World::keepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
     while (root->parent_) root = root->parent_;
-    if (root != &object) Log::warning("only root objects can be kept across scene loads; keeping '{0}'", root->name_);
+    if (root != &object)
+        Log::warning("only root objects can be kept across scene loads; keeping '{0}'", root->name_);
     root->survivor_ = true;
 }
 
@@ -437,7 +453,9 @@ void World::applyDestructions() {
 
 // --- Scenes ------------------------------------------------------------------------------
 
-void World::registerScene(SceneDefinition scene) { scenes_.push_back(std::move(scene)); }
+void World::registerScene(SceneDefinition scene) {
+    scenes_.push_back(std::move(scene));
+}
 
 const std::string& World::scenePath(int index) const {
     if (index < 0 || index >= sceneCount())

@@ -45,7 +45,7 @@
 namespace engine {
 
 class SceneLoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -67,7 +67,7 @@ enum class FramePhase { Contacts, Frame, Late, EndOfFrame };
 
 // An engine service owned by the world (contacts, tweens, adverts...). Created on first use.
 class WorldService {
-public:
+  public:
     virtual ~WorldService() = default;
     virtual void runPhase(FramePhase /*phase*/) {}
     // After a scene load has destroyed the old scene, before the new one is built.
@@ -75,7 +75,7 @@ public:
 };
 
 class World : public ObjectStore {
-public:
+  public:
     World();
     ~World() override;
 
@@ -99,7 +99,8 @@ public:
     // At the source's own local pose, with no parent.
     SceneObject& copy(const SceneObject& source);
     // At a world pose, under `parent` (nullptr: root).
-    SceneObject& copy(const SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent);
+    SceneObject& copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                      SceneObject* parent);
     // Under `parent`, keeping the source's local pose.
     SceneObject& copyUnder(const SceneObject& source, SceneObject* parent);
 
@@ -187,7 +188,7 @@ public:
     // Runs `fn`, logging any failure as an error instead of passing it on.
     static void guarded(const char* where, const std::function<void()>& fn);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

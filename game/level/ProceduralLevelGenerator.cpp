@@ -27,7 +27,8 @@ bool isKeptTag(const SceneObject& o) {
 }
 
 bool isObstacleTag(const SceneObject& o) {
-    return o.compareTag("obstacle") || o.compareTag("enemy") || o.compareTag("gate") || o.compareTag("spikes");
+    return o.compareTag("obstacle") || o.compareTag("enemy") || o.compareTag("gate") ||
+           o.compareTag("spikes");
 }
 
 // Same target, even after its destruction (owner identity of the handles).
@@ -116,7 +117,8 @@ void ProceduralLevelGenerator::FillObstaclesList() {
     for (int i = 0; i < 4; ++i) loaded[i] = engine::Resources::load(std::string("Prefabs/") + kNames[i]);
     for (int i = 0; i < 4; ++i)
         if (!loaded[i])
-            Log::warning("ProceduralLevelGenerator: {0} Resources'tan yüklenemedi! Inspector'da atanmalı!", kNames[i]);
+            Log::warning("ProceduralLevelGenerator: {0} Resources'tan yüklenemedi! Inspector'da atanmalı!",
+                         kNames[i]);
     for (const TemplateRef& t : loaded)
         if (t) obstacles->push_back(t);
     Log::info("ProceduralLevelGenerator: Obstacles listesinde {0} eleman var", obstacles->size());
@@ -185,8 +187,9 @@ void ProceduralLevelGenerator::resetGameManager() {
     replaceRoadAndFinish();
     max_stickman_possible = 100;
     min_stickman_possible = 80;
-    Log::info("ProceduralLevelGenerator: resetGameManager - max_stickman_possible: {0}, min_stickman_possible: {1}",
-              max_stickman_possible, min_stickman_possible);
+    Log::info(
+        "ProceduralLevelGenerator: resetGameManager - max_stickman_possible: {0}, min_stickman_possible: {1}",
+        max_stickman_possible, min_stickman_possible);
     drawRoadLayout("resetGameManager");
     instantiateElements();
     if (canvas) canvas->object().setActive(false);
@@ -233,7 +236,8 @@ void ProceduralLevelGenerator::instantiateElements() {
     }
     if (playerObject) pointCameraAt(*playerObject);
 
-    finish_copy_ = copyElement(finish_line, Vec3{0, 0.294f, 16.0f * road_scale}, finish_line->localRotation());
+    finish_copy_ =
+        copyElement(finish_line, Vec3{0, 0.294f, 16.0f * road_scale}, finish_line->localRotation());
 
     Log::info("ProceduralLevelGenerator: instantiateObstacle başlatılıyor...");
     startPlacement();
@@ -259,8 +263,8 @@ void ProceduralLevelGenerator::instantiateGb(const TemplateRef& original, const 
     copyElement(original, position, rotation);
 }
 
-engine::Ref<SceneObject> ProceduralLevelGenerator::copyElement(const TemplateRef& original, const Vec3& position,
-                                                               const Quat& rotation) {
+engine::Ref<SceneObject> ProceduralLevelGenerator::copyElement(const TemplateRef& original,
+                                                               const Vec3& position, const Quat& rotation) {
     if (!original) {
         Log::error("ProceduralLevelGenerator: instantiateGb - Template null! İşlem iptal ediliyor.");
         return {};
@@ -629,7 +633,8 @@ void ProceduralLevelGenerator::LoadLevelFromData(const LevelData* levelData) {
     }
     num_obstacles = levelData->numObstacles;
     Log::info(
-        "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: {0}, min_stickman_possible: {1}",
+        "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: {0}, min_stickman_possible: "
+        "{1}",
         max_stickman_possible, min_stickman_possible);
     instantiateElementsFromData(levelData);
 }
@@ -720,12 +725,14 @@ Sequence ProceduralLevelGenerator::Add50StickmanAfterRewardedAd() {
                 co_await engine::waitSeconds(0.05);
             }
             if (!crowd || !container) co_return;
-            Log::info("ProceduralLevelGenerator: 50 stickman eklendi! Yeni sayı: {0}", container->childCount());
+            Log::info("ProceduralLevelGenerator: 50 stickman eklendi! Yeni sayı: {0}",
+                      container->childCount());
             Log::info("ProceduralLevelGenerator: Stickman'lar format ediliyor...");
             crowd->object().sendMessage("formatStickman");
             co_await engine::waitSeconds(0.5);
             if (!container) co_return;
-            Log::info("ProceduralLevelGenerator: Format sonrası stickman sayısı: {0}", container->childCount());
+            Log::info("ProceduralLevelGenerator: Format sonrası stickman sayısı: {0}",
+                      container->childCount());
             if (SceneObject* first = container->childCount() > 0 ? container->child(0) : nullptr)
                 Log::info("ProceduralLevelGenerator: İlk stickman pozisyonu: {0}", first->position());
         }

@@ -31,7 +31,7 @@ struct RoadLayout {
 };
 
 class ProceduralLevelGenerator : public engine::Component {
-public:
+  public:
     using TemplateRef = engine::Ref<engine::SceneObject>;
     using ElementList = std::vector<engine::Ref<engine::SceneObject>>;
 
@@ -66,7 +66,8 @@ public:
 
     void resetGameManager();
     void instantiateElements();
-    void instantiateGb(const TemplateRef& original, const engine::Vec3& position, const engine::Quat& rotation);
+    void instantiateGb(const TemplateRef& original, const engine::Vec3& position,
+                       const engine::Quat& rotation);
     // Clear-all sequence, not yet started: 0.3 s of real time after it starts on a component of
     // the caller's choice it destroys whatever `elements` then holds and empties the list.
     engine::Sequence disableAll();
@@ -102,11 +103,11 @@ public:
     bool usesJsonLevels() const { return useJsonLevels; }
     const std::optional<LevelCollection>& loadedLevelCollection() const { return loadedLevels; }
 
-protected:
+  protected:
     void onCreate() override;
     void onStart() override;
 
-private:
+  private:
     bool ValidateRequiredComponents();
     void FillObstaclesList();
     // The clear step of a build: drops gate pairs and obstacles, keeps the rest.

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void RollerManager::onStart() { roller_trans = object().child(0); }
+void RollerManager::onStart() {
+    roller_trans = object().child(0);
+}
 
 void RollerManager::onFrame() {
     engine::SceneObject* part = roller_trans.get();

@@ -9,14 +9,14 @@
 namespace game {
 
 class RollerManager : public engine::Component {
-public:
+  public:
     std::string typeName() const override { return "RollerManager"; }
 
-protected:
+  protected:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     // Degrees per second of game time; nothing changes it.
     float rotationSpeed = 150.0f;
     engine::Ref<engine::SceneObject> roller_trans;

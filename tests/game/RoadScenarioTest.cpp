@@ -13,7 +13,7 @@ using game::ProceduralLevelGenerator;
 namespace {
 
 class RoadScenario : public testing_support::LevelSceneFixture {
-protected:
+  protected:
     RoadScenario() {
         engine::Random::seed(47);
         loadLevelScene();

@@ -14,7 +14,7 @@ namespace testing_support {
 constexpr double kFrame = 0.02;
 
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     WorldFixture() {
         engine::Log::setConsoleEnabled(false);
         engine::Random::seed(12345);

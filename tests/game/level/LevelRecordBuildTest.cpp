@@ -61,7 +61,8 @@ class LevelRecordBuildTest : public testing_support::BuilderFixture {
         roller = bare("Obstacle Roller", "obstacle");
         red = bare("Red Stickman", "red_stickman");
         enemyArea = bare("Enemy Area", "enemy");
-        for (const char* name : {"Zone", "Hidden", "Enemies"}) enemyArea->createObject(name, &enemyArea->root());
+        for (const char* name : {"Zone", "Hidden", "Enemies"})
+            enemyArea->createObject(name, &enemyArea->root());
         enemyArea->root().child(2)->addComponent<game::EnemyManager>().enemy_stickman = red->root();
     }
     ~LevelRecordBuildTest() override {
@@ -187,8 +188,9 @@ TEST_F(LevelRecordBuildTest, ObstacleRecordsArePlacedATenthOfASecondApartThenThe
     }
     // The missing template and the empty type each still take their 0.1 s.
     stepSeconds(0.2);
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              std::vector<std::string>{"ProceduralLevelGenerator: ObstacleType veya obstacles listesi null!"});
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        std::vector<std::string>{"ProceduralLevelGenerator: ObstacleType veya obstacles listesi null!"});
     EXPECT_EQ(countAt("enemy", 8), 0);
     stepSeconds(0.1);
     ASSERT_EQ(countAt("enemy", 8), 1);
@@ -210,8 +212,9 @@ TEST_F(LevelRecordBuildTest, NumbersOutsideTheRecordsAndSteppingAtTheEndsBuildNo
     writeLevels({record(1, 1.0f, 100, 80), std::nullopt, record(3, 1.0f, 100, 80)}, 7);
     ProceduralLevelGenerator& b = makeBuilder();
     step();
-    const char* built = "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: 100, "
-                        "min_stickman_possible: 80";
+    const char* built =
+        "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: 100, "
+        "min_stickman_possible: 80";
     log.clear();
     for (int n : {0, -3, 4}) b.LoadLevel(n);
     EXPECT_EQ(log.texts(LogLevel::Error),
@@ -261,7 +264,8 @@ TEST_F(LevelRecordBuildTest, ProceduralModeRebuildsARandomRoadOnALevelRequest) {
 
 TEST_F(LevelRecordBuildTest, ANewBuildAndTheClearAllStopTheRunningPlacement) {
     LevelData level = record(1, 1.0f, 100, 80);
-    for (int k = 0; k < 10; ++k) level.obstacles->push_back(obstacle("Obstacle Roller", {0.6f, 0.5f, 1.0f * k}));
+    for (int k = 0; k < 10; ++k)
+        level.obstacles->push_back(obstacle("Obstacle Roller", {0.6f, 0.5f, 1.0f * k}));
     writeLevels({level, level}, 2);
     // A long procedural road: its placement is still running at the record build.
     ProceduralLevelGenerator& b = makeBuilder(3.0f);
@@ -313,7 +317,8 @@ TEST_F(LevelRecordBuildTest, TheProgressKeeperHasTheBuilderBuildItsLevelAndTheNe
     EXPECT_TRUE(log.contains("Kullanıcı level 2'den devam ediyor"));
     log.clear();
     keeper.CompleteLevel();
-    EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{"Level 3 bulunamadı! Toplam level sayısı: 2"});
+    EXPECT_EQ(log.texts(LogLevel::Error),
+              std::vector<std::string>{"Level 3 bulunamadı! Toplam level sayısı: 2"});
     EXPECT_EQ(b.GetCurrentLevelNumber(), 2);
     EXPECT_EQ(keeper.GetCurrentLevel(), 3);
 }

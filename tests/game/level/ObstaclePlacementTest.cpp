@@ -40,7 +40,8 @@ class ObstaclePlacementTest : public testing_support::BuilderFixture {
         spikes = bare("Spikes Area", "spikes");
         red = bare("Red Stickman", "red_stickman");
         enemyArea = bare("Enemy Area", "enemy");
-        for (const char* name : {"Zone", "Hidden", "Enemies"}) enemyArea->createObject(name, &enemyArea->root());
+        for (const char* name : {"Zone", "Hidden", "Enemies"})
+            enemyArea->createObject(name, &enemyArea->root());
         auto& enemies = enemyArea->root().child(2)->addComponent<game::EnemyManager>();
         enemies.enemy_stickman = red->root();
     }
@@ -61,7 +62,8 @@ TEST_F(ObstaclePlacementTest, GatePairAtOnceThenOneObstacleAFrameLaterThenEvery0
     step();
     ASSERT_EQ(tagged("obstacle").size(), 1u);
     EXPECT_FLOAT_EQ(tagged("obstacle")[0]->position().z, -3.2f);
-    EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 80, SONRA: 98"));
+    EXPECT_TRUE(
+        log.contains("ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 80, SONRA: 98"));
     EXPECT_EQ(b.max_stickman_possible, 98);
     EXPECT_EQ(b.min_stickman_possible, 79);
 
@@ -103,8 +105,10 @@ TEST_F(ObstaclePlacementTest, HazardsLowerTheRangeByTierJudgedBeforeTheChange) {
         const char* line;
     };
     const Row rows[] = {
-        {false, 81, 79, 59, "ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 80, SONRA: 79"},
-        {false, 80, 77, 59, "ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 50, SONRA: 77"},
+        {false, 81, 79, 59,
+         "ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 80, SONRA: 79"},
+        {false, 80, 77, 59,
+         "ProceduralLevelGenerator: Obstacle Roller - max_stickman_possible > 50, SONRA: 77"},
         {true, 51, 48, 59, "ProceduralLevelGenerator: Spikes Area - max_stickman_possible > 50, SONRA: 48"},
         {true, 50, 45, 58, "ProceduralLevelGenerator: Spikes Area - max_stickman_possible <= 50, SONRA: 45"},
     };
@@ -136,8 +140,9 @@ TEST_F(ObstaclePlacementTest, EnemyAreaOnlyWhileTheUpperBoundIsAbove20) {
     b.max_stickman_possible = 20;
     b.min_stickman_possible = 5;
     step();
-    EXPECT_TRUE(log.contains(
-        "ProceduralLevelGenerator: Enemy Area bulundu ama max_stickman_possible (20) <= 20, spawn edilmiyor!"));
+    EXPECT_TRUE(
+        log.contains("ProceduralLevelGenerator: Enemy Area bulundu ama max_stickman_possible (20) <= 20, "
+                     "spawn edilmiyor!"));
     EXPECT_TRUE(tagged("enemy").empty());
     // Nothing placed: the same slot is tried again 0.3 s later.
     b.max_stickman_possible = 21;
@@ -149,8 +154,9 @@ TEST_F(ObstaclePlacementTest, EnemyAreaOnlyWhileTheUpperBoundIsAbove20) {
     EXPECT_EQ(b.max_stickman_possible, 1);
     EXPECT_EQ(b.min_stickman_possible, -15);
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: instantiateObstacle - Obstacle spawn edildi, i: 1"));
-    EXPECT_NE(std::find_if(b.elements->begin(), b.elements->end(), [&](const auto& e) { return e.get() == &area; }),
-              b.elements->end());
+    EXPECT_NE(
+        std::find_if(b.elements->begin(), b.elements->end(), [&](const auto& e) { return e.get() == &area; }),
+        b.elements->end());
 }
 
 TEST_F(ObstaclePlacementTest, ListHoldingOnlyTheGateTemplateEndsAfterTheFirstPair) {

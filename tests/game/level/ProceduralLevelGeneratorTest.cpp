@@ -237,7 +237,8 @@ TEST_F(BuilderTest, RepeatedBuildMovesItsOwnPlayerToTheNewStart) {
     ASSERT_EQ(tagged("Player").size(), 1u);
     EXPECT_EQ(tagged("Player")[0], crowd);
     EXPECT_EQ(crowd->position().z, -32.0f);
-    EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Player yeni başlangıç noktasına taşındı: (0.00, 0.00, -32.00)"));
+    EXPECT_TRUE(log.contains(
+        "ProceduralLevelGenerator: Player yeni başlangıç noktasına taşındı: (0.00, 0.00, -32.00)"));
 }
 
 TEST_F(BuilderTest, RepeatedBuildReplacesTheRoadAndFinishLine) {

@@ -128,7 +128,8 @@ TEST_F(RewardedTopUpTest, FillsTheCrowdUpToFiftyOnlyFromBelowFifty) {
         EXPECT_FALSE(Preferences::hasKey("FromRewardedAd"));
         stepSeconds(0.5);
         EXPECT_EQ(count(), 2);
-        if (c.crowdAtHalfASecond) crowd->startSequence(crowd->updateNumberOfPlayerStickman(c.crowdAtHalfASecond));
+        if (c.crowdAtHalfASecond)
+            crowd->startSequence(crowd->updateNumberOfPlayerStickman(c.crowdAtHalfASecond));
         stepSeconds(0.5);
         const int before = count();
         // One stickman at a time, not all at once.
@@ -176,7 +177,8 @@ TEST_F(RewardedTopUpTest, WithoutACrowdOrAPoolNothingIsAdded) {
             world.destroy(crowd->object());
             crowd = nullptr;
         } else {
-            world.destroy(*ProceduralLevelGenerator::instance->object().getComponent<game::StickmanSpawner>());
+            world.destroy(
+                *ProceduralLevelGenerator::instance->object().getComponent<game::StickmanSpawner>());
         }
         stepSeconds(2.0);
         EXPECT_EQ(topUpLines(), c.lines);

@@ -8,7 +8,7 @@ using engine::Vec3;
 namespace {
 
 class RollerManagerTest : public testing_support::WorldFixture {
-protected:
+  protected:
     // A roller whose moving part starts turned 90 degrees about the world up axis, so that its
     // own forward axis is the world's x axis.
     void makeRoller() {
