@@ -109,7 +109,6 @@ class ContactService : public WorldService {
     std::vector<CellEntry> cells_;
     std::vector<int> oversized_;
     std::vector<float> extents_;
-    float cellSize_ = 1;
 };
 
 }  // namespace engine

@@ -22,9 +22,11 @@ class StartButtonTest : public flow_test::FlowTest {
   protected:
     // Registers scenes (name, path) that build one object named after the scene.
     void build(const std::vector<std::pair<std::string, std::string>>& scenes) {
-        for (const auto& [name, path] : scenes)
+        for (const auto& scene : scenes) {
+            const std::string& name = scene.first;
             world.registerScene(
-                {name, path, [name](engine::ObjectStore& store) { store.createObject(name); }});
+                {name, scene.second, [name](engine::ObjectStore& store) { store.createObject(name); }});
+        }
     }
     Lines starterLines() const {
         Lines out;

@@ -188,7 +188,7 @@ TEST_F(LevelFileTest, FailedWriteLeavesTheEarlierFile) {
     Files::setBeforeRenameHook({});
 
     // A record the serializer refuses fails before the file is touched.
-    LevelCollection infinite = old;
+    LevelCollection infinite = sampleCollection();
     (*infinite.levels)[0]->finishLineZ = HUGE_VALF;
     EXPECT_EQ(LevelFile::write(infinite, LevelFile::path()).error,
               "levels[0].finishLineZ: cannot write a non-finite number");
