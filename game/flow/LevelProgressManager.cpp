@@ -35,7 +35,23 @@ void LevelProgressManager::onStart() {
         setEnabled(false);
         return;
     }
-    if (levelGenerator) LoadCurrentLevel();
+    // The builder seen at creation only: one made after the keeper builds the keeper's level at
+    // the end of its own start-up.
+    if (levelGenerator) {
+        loadedFor_ = levelGenerator;
+        LoadCurrentLevel();
+    }
+}
+
+void LevelProgressManager::OnLevelGeneratorStarted(ProceduralLevelGenerator& builder) {
+    // A second builder in the scene does not claim the instance and builds nothing for the keeper.
+    if (duplicate_ || ProceduralLevelGenerator::instance.get() != &builder) return;
+    levelGenerator = builder;
+    // Before its own start the keeper loads at that start; a keeper that failed its check loads
+    // nothing, as at its start.
+    if (!started() || !enabled() || loadedFor_.get() == &builder) return;
+    loadedFor_ = levelGenerator;
+    LoadCurrentLevel();
 }
 
 bool LevelProgressManager::ValidateRequiredComponents() {
@@ -134,14 +150,21 @@ void LevelProgressManager::SaveProgress() {
 
 // --- Level changes -------------------------------------------------------------------------
 
+ProceduralLevelGenerator* LevelProgressManager::liveBuilder() {
+    // Every load of the level scene brings a new builder: once the one held is gone, the
+    // scene's builder of the moment is the one to ask.
+    if (!levelGenerator) levelGenerator = ProceduralLevelGenerator::instance;
+    return levelGenerator.get();
+}
+
 // The one place that asks the builder for a level. Callers have checked that the builder is
 // live; the test here only keeps a builder gone in between from throwing.
 void LevelProgressManager::requestLevelLoad(int levelNumber) {
-    if (ProceduralLevelGenerator* builder = levelGenerator.get()) builder->LoadLevel(levelNumber);
+    if (ProceduralLevelGenerator* builder = liveBuilder()) builder->LoadLevel(levelNumber);
 }
 
 void LevelProgressManager::LoadCurrentLevel() {
-    if (!levelGenerator) {
+    if (!liveBuilder()) {
         Log::warning("LevelProgressManager: Level Generator null! LoadCurrentLevel iptal ediliyor.");
         return;
     }
@@ -162,7 +185,7 @@ void LevelProgressManager::CompleteLevel() {
     if (progress->currentLevel > progress->highestLevelReached)
         progress->highestLevelReached = progress->currentLevel;
     SaveProgress();
-    if (levelGenerator)
+    if (liveBuilder())
         requestLevelLoad(progress->currentLevel);
     else
         Log::warning("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor.");
@@ -177,7 +200,7 @@ void LevelProgressManager::FailLevel() {
     }
     progress->gamesPlayed = saturatingAdd(progress->gamesPlayed, 1);
     SaveProgress();
-    if (levelGenerator)
+    if (liveBuilder())
         requestLevelLoad(progress->currentLevel);
     else
         Log::warning("LevelProgressManager: Level Generator null! Level tekrar yüklenemiyor.");
@@ -196,7 +219,7 @@ void LevelProgressManager::GoToLevel(int levelNumber) {
     progress->currentLevel = levelNumber;
     if (levelNumber > progress->highestLevelReached) progress->highestLevelReached = levelNumber;
     SaveProgress();
-    if (levelGenerator)
+    if (liveBuilder())
         requestLevelLoad(levelNumber);
     else
         Log::warning("LevelProgressManager: Level Generator null! Level yüklenemiyor.");
@@ -214,7 +237,7 @@ void LevelProgressManager::ResetProgress() {
     p.lastPlayed = engine::DateTime::now();
     p.totalPlayTime = p.totalStickmanLost = p.totalStickmanGained = p.gamesPlayed = p.gamesWon = 0;
     SaveProgress();
-    if (levelGenerator)
+    if (liveBuilder())
         requestLevelLoad(1);
     else
         Log::warning("LevelProgressManager: Level Generator null! Level 1 yüklenemiyor.");

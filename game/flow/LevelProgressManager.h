@@ -70,6 +70,9 @@ class LevelProgressManager : public engine::Component {
     void UpdatePlayTime(int seconds);
     // Level 1 with zero totals, in the same record, saved; the builder loads level 1.
     void ResetProgress();
+    // Called by the scene's level builder at the end of its start-up. A keeper that has already
+    // started (it survives scene loads) has this builder build the keeper's current level.
+    void OnLevelGeneratorStarted(ProceduralLevelGenerator& builder);
 
     // The record itself, not a copy (none only when creation stopped early). A reload replaces
     // it: holders of the old one keep a detached record.
@@ -103,6 +106,8 @@ class LevelProgressManager : public engine::Component {
     void LoadProgress();
     void CreateDefaultProgress();
     bool ValidateRequiredComponents();
+    // The builder held while it lives, else the scene's builder now; none without one.
+    ProceduralLevelGenerator* liveBuilder();
     void requestLevelLoad(int levelNumber);
 
     std::shared_ptr<LevelProgress> progress;
@@ -110,6 +115,8 @@ class LevelProgressManager : public engine::Component {
     // Game clock at the last periodic save (the clock is kept in double).
     double lastSaveTime = 0;
     engine::Ref<ProceduralLevelGenerator> levelGenerator;
+    // The builder the keeper last had build its level at a start (its own or the builder's).
+    engine::Ref<ProceduralLevelGenerator> loadedFor_;
     // A later keeper that removed itself: it takes part in nothing.
     bool duplicate_ = false;
 };

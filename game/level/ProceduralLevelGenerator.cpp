@@ -8,9 +8,11 @@
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/Collider.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/StickmanSpawner.h"
+#include "game/flow/LevelProgressManager.h"
 
 namespace game {
 
@@ -61,6 +63,14 @@ void ProceduralLevelGenerator::onCreate() {
 }
 
 void ProceduralLevelGenerator::onStart() {
+    startUp();
+    // The progress keeper outlives the level scene: a builder that comes after the keeper's own
+    // start still builds the keeper's level, right after its start-up, as the first load does.
+    if (LevelProgressManager* keeper = LevelProgressManager::instance.get())
+        keeper->OnLevelGeneratorStarted(*this);
+}
+
+void ProceduralLevelGenerator::startUp() {
     if (!ValidateRequiredComponents()) {
         Log::error("ProceduralLevelGenerator: Gerekli component'ler eksik! Script devre dışı bırakılıyor.");
         setEnabled(false);
@@ -282,10 +292,12 @@ engine::Ref<SceneObject> ProceduralLevelGenerator::copyElement(const TemplateRef
 // --- Clear-all ---------------------------------------------------------------------------
 
 Sequence ProceduralLevelGenerator::disableAll() {
+    // At once, not after the wait: a placement still running would go on placing onto the
+    // ended scene, and a record's placement hides the canvas, with the end-of-level panel on
+    // it, when it ends.
+    stopPlacements();
     // Real time: the level ends with the game often paused behind the panel.
     co_await engine::waitRealSeconds(0.3);
-    // A placement still running would go on placing onto the ended, emptied scene.
-    stopPlacements();
     if (!elements) co_return;
     engine::World* w = world();
     for (const auto& e : *elements)
@@ -301,6 +313,29 @@ Sequence ProceduralLevelGenerator::disableAll(ElementList elementsAtCreation) {
         if (o && w) w->destroy(*o);
         // A destroyed entry still has to leave the list, so entries are matched by handle.
         if (elements) removeEntry(*elements, e);
+    }
+}
+
+void ProceduralLevelGenerator::retireLayout(const ElementList& earlier) {
+    for (const auto& e : earlier) {
+        SceneObject* o = e.get();
+        if (!o) continue;
+        const auto& parts = o->components();
+        // Made in this same start phase (the start-up's build just before a record build): never
+        // on screen, so it goes off whole, and its gate pair's start, which writes the stickman
+        // range, and its crowd's delayed stickman never run.
+        if (!parts.empty() &&
+            std::none_of(parts.begin(), parts.end(), [](const auto& c) { return c->started(); })) {
+            o->setActive(false);
+            continue;
+        }
+        // On screen: it stays in view until its clear-down, but nothing of it can touch or be
+        // touched by the new road, and its crowd can no longer win or lose.
+        for (engine::Collider* c : o->getComponentsInChildren<engine::Collider>(true)) c->setEnabled(false);
+        if (PlayerManager* crowd = o->getComponent<PlayerManager>()) {
+            crowd->gamestate = false;
+            crowd->attack = false;
+        }
     }
 }
 
@@ -611,8 +646,10 @@ void ProceduralLevelGenerator::LoadLevelFromData(const LevelData* levelData) {
         return;
     }
     stopPlacements();
+    ElementList earlier = elements ? *elements : ElementList{};
+    retireLayout(earlier);
     // Only what stands now goes, 0.3 s of real time later; this build's copies stay.
-    startSequence(disableAll(elements ? *elements : ElementList{}));
+    startSequence(disableAll(std::move(earlier)));
 
     road_scale = levelData->roadScale;
     road->setLocalScale(Vec3{1, 1, road_scale});

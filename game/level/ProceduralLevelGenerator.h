@@ -68,8 +68,9 @@ class ProceduralLevelGenerator : public engine::Component {
     void instantiateElements();
     void instantiateGb(const TemplateRef& original, const engine::Vec3& position,
                        const engine::Quat& rotation);
-    // Clear-all sequence, not yet started: 0.3 s of real time after it starts on a component of
-    // the caller's choice it destroys whatever `elements` then holds and empties the list.
+    // Clear-all sequence, not yet started: as it starts on a component of the caller's choice it
+    // stops the placement sequences still running; 0.3 s of real time later it destroys whatever
+    // `elements` then holds and empties the list.
     engine::Sequence disableAll();
     // Set form: clears only the entries `elements` holds now; later appends stay.
     engine::Sequence disableAll(ElementList elementsAtCreation);
@@ -108,6 +109,7 @@ class ProceduralLevelGenerator : public engine::Component {
     void onStart() override;
 
   private:
+    void startUp();
     bool ValidateRequiredComponents();
     void FillObstaclesList();
     // The clear step of a build: drops gate pairs and obstacles, keeps the rest.
@@ -127,6 +129,9 @@ class ProceduralLevelGenerator : public engine::Component {
     // Lowers the stickman range for a roller or a spike area placed next.
     void lowerRangeForHazard(const char* what);
 
+    // From the first step of a record build the layout it replaces can no longer touch, or be
+    // touched by, anything of the new road; it still goes at the clear-down, 0.3 s later.
+    void retireLayout(const ElementList& earlier);
     // The build from a level record (none: the entry of the file was null).
     void LoadLevelFromData(const LevelData* levelData);
     void instantiateElementsFromData(const LevelData* levelData);

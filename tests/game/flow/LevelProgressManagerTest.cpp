@@ -258,24 +258,43 @@ TEST_F(ProgressTest, FailedWriteKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(fileRecord().currentLevel, 3);
 }
 
-TEST_F(ProgressTest, BuilderIsTakenOnceAtCreation) {
+// The keeper outlives the level scene and each load brings a new builder: that builder has the
+// keeper's level built right after its own start-up, and the keeper's operations reach it.
+// Between two builders the operations only warn.
+TEST_F(ProgressTest, EachNewBuilderBuildsTheKeepersLevelAndTheOperationsReachIt) {
+    const char* const build = "ProceduralLevelGenerator: resetGameManager başladı!";
     game::ProceduralLevelGenerator& builder = makeBuilder(100);
     LevelProgressManager& k = makeKeeper();
     step();
-    EXPECT_TRUE(log.contains("Kullanıcı level 1'den devam ediyor"));
+    EXPECT_EQ(log.count("Kullanıcı level 1'den devam ediyor"), 1);
+    EXPECT_EQ(log.count(build), 1);
     log.clear();
     k.CompleteLevel();
     EXPECT_EQ(log.countContaining("Level Generator null"), 0);
+    EXPECT_EQ(log.count(build), 1);
 
-    // The level scene goes: the keeper's builder reads as missing from then on.
     destroyNow(builder.object());
-    makeBuilder(100);
     log.clear();
     k.CompleteLevel();
     EXPECT_EQ(saveLines(3), 1);
     EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor."));
     k.LoadCurrentLevel();
     EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! LoadCurrentLevel iptal ediliyor."));
+    EXPECT_EQ(log.count(build), 0);
+
+    makeBuilder(100);
+    log.clear();
+    step();
+    EXPECT_EQ(log.count("Kullanıcı level 3'den devam ediyor"), 1);
+    EXPECT_EQ(log.count(build), 1);
+    log.clear();
+    k.FailLevel();
+    k.GoToLevel(7);
+    k.ResetProgress();
+    EXPECT_EQ(log.countContaining("Level Generator null"), 0);
+    EXPECT_EQ(log.count(build), 3);
+    step(3);
+    EXPECT_EQ(log.countContaining("Kullanıcı level"), 0);
 }
 
 TEST_F(ProgressTest, SurvivesSceneLoadsAndALaterKeeperRemovesItself) {

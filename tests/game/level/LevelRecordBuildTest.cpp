@@ -290,9 +290,9 @@ TEST_F(LevelRecordBuildTest, ANewBuildAndTheClearAllStopTheRunningPlacement) {
     canvas->object().setActive(true);
     Host& crowd = world.createObject("Crowd").addComponent<Host>();
     crowd.startSequence(b.disableAll());
-    stepSeconds(0.32);
+    // At its first step, not after its wait.
     EXPECT_EQ(b.runningPlacements(), 0);
-    stepSeconds(1.0);
+    stepSeconds(1.32);
     EXPECT_TRUE(b.elements->empty());
     EXPECT_TRUE(world.findAllWithTag("obstacle").empty());
     EXPECT_TRUE(canvas->object().activeSelf());

@@ -1,7 +1,5 @@
 // The crowd topped up to 50 after a rewarded advert: the level scene from the game's content, a
 // road of fixed length and a crowd that stands still, so that only the top-up changes its size.
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,33 +13,16 @@
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/StickmanSpawner.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/ScopedEnv.h"
 #include "support/WorldFixture.h"
 
 using engine::Preferences;
 using game::PlayerManager;
 using game::ProceduralLevelGenerator;
 using Lines = std::vector<std::string>;
+using testing_support::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable for one test and puts back what it held.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 constexpr const char* kPositionLine = "ProceduralLevelGenerator: İlk stickman pozisyonu: ";
 
@@ -212,10 +193,9 @@ TEST_F(RewardedTopUpTest, ACompletedRewardedAdvertRestartsTheLevelWithFiftyStick
     startLevel();
     EXPECT_TRUE(log.contains("AdsManager: FromRewardedAd flag'i kaydedildi!"));
     EXPECT_TRUE(log.contains("ProceduralLevelGenerator: Rewarded ad sonrası level yükleniyor!"));
-    // The kept progress keeper holds the builder of the first load: only the new builder's own
-    // build lays out this road.
-    EXPECT_EQ(log.count("ProceduralLevelGenerator: resetGameManager başladı!"), 1);
-    EXPECT_EQ(log.countContaining("Kullanıcı level"), 0);
+    // As at the first load: the new builder's own build, then the kept progress keeper's level.
+    EXPECT_EQ(log.count("ProceduralLevelGenerator: resetGameManager başladı!"), 2);
+    EXPECT_EQ(log.count("Kullanıcı level 1'den devam ediyor"), 1);
     // Read, deleted and saved at the start-up: the next load is a normal one.
     EXPECT_FALSE(Preferences::hasKey("FromRewardedAd"));
     Preferences::open(saveDir.path());
