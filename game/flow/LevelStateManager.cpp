@@ -25,13 +25,14 @@ void LevelStateManager::onCreate() {
 
 void LevelStateManager::SaveLevelState(const engine::Vec3& playerPos, int stickmanCount, int level,
                                        float roadScale, bool losing) {
-    currentLevelState =
-        std::make_shared<LevelState>(LevelState{playerPos, stickmanCount, level, roadScale, losing});
-    engine::Result<std::string> text = engine::Json::write(*currentLevelState, engine::JsonStyle::Compact);
+    LevelState snapshot{playerPos, stickmanCount, level, roadScale, losing};
+    engine::Result<std::string> text = engine::Json::write(snapshot, engine::JsonStyle::Compact);
     if (!text) {
+        // The record in memory stays the one the store holds.
         Log::error("LevelStateManager: Level durumu kaydedilirken hata: {0}", text.error);
         return;
     }
+    currentLevelState = std::make_shared<LevelState>(snapshot);
     Preferences::setString(LEVEL_STATE_KEY, text.value);
     Preferences::save();
     Log::info(

@@ -40,8 +40,8 @@ class LevelStateManager : public engine::Component {
     static const engine::Ref<LevelStateManager>& Instance() { return instance_; }
 
     // The new snapshot becomes the record in memory, is stored and the store flushed at once.
-    // A snapshot that cannot be written (a non-finite number) is refused with an error and the
-    // stored one stays.
+    // A snapshot that cannot be written (a non-finite number) is refused with an error; the
+    // stored snapshot and the record in memory stay as they were.
     void SaveLevelState(const engine::Vec3& playerPos, int stickmanCount, int level, float roadScale,
                         bool losing);
     // The stored snapshot as a new record in memory, or none (with a warning) when nothing is

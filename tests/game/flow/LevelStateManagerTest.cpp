@@ -111,6 +111,7 @@ TEST_F(LevelStateTest, SnapshotThatCannotBeWrittenIsRefused) {
     LevelStateManager& k = makeStateKeeper();
     k.SaveLevelState(Vec3{}, 7, 4, 1.0f, false);
     std::string stored = Preferences::getString("CurrentLevelState");
+    LevelStateManager::StateRef held = k.GetCurrentLevelState();
     log.clear();
     k.SaveLevelState(Vec3{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 8, 5, 1.0f, false);
     EXPECT_EQ(log.countContaining("Level durumu kaydedildi"), 0);
@@ -118,6 +119,12 @@ TEST_F(LevelStateTest, SnapshotThatCannotBeWrittenIsRefused) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("LevelStateManager: Level durumu kaydedilirken hata: ", 0), 0u) << errors[0];
     EXPECT_EQ(Preferences::getString("CurrentLevelState"), stored);
+    // The record in memory is still the stored one, and the developer print shows it.
+    EXPECT_EQ(k.GetCurrentLevelState(), held);
+    log.clear();
+    k.PrintCurrentLevelState();
+    EXPECT_TRUE(log.contains("  Stickman Count: 7"));
+    EXPECT_TRUE(log.contains("  Level: 4"));
 }
 
 TEST_F(LevelStateTest, OneKeeperSurvivesSceneLoads) {
