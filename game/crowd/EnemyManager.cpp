@@ -51,7 +51,14 @@ void EnemyManager::initializeEnemyArea(int random_min_num, int random_max_num) {
     }
     // An empty or reversed range draws its lower end (the shared random rule).
     long long r = engine::Random::range(random_min_num, random_max_num);
-    int n = static_cast<int>(std::max(r - 10, 20LL));
+    long long wanted = std::max(r - 10, 20LL);
+    // Made in one loop within one frame: whatever range reaches the area, the count is bounded.
+    if (wanted > kMaxEnemiesPerArea) {
+        Log::warning("EnemyManager: {0} enemy stickman çok fazla, {1} ile sınırlandı", wanted,
+                     kMaxEnemiesPerArea);
+        wanted = kMaxEnemiesPerArea;
+    }
+    const int n = static_cast<int>(wanted);
     Log::info("EnemyManager: {0} enemy stickman spawn edilecek", n);
 
     if (ProceduralLevelGenerator* builder = ProceduralLevelGenerator::instance.get()) {

@@ -32,8 +32,14 @@ class EnemyManager : public engine::Component {
     engine::Color enemy_zone_target_color;
     engine::Ref<engine::TextLabel> enemy_stickman_counter;
 
+    // Most red stickmen one area makes at its set-up. A level record's range is held to 1000
+    // (ProceduralLevelGenerator::kMaxRecordStickman), which gives at most 989; the procedural
+    // road's range starts at 100.
+    static constexpr int kMaxEnemiesPerArea = 1000;
+
     // Fills the group with max(r - 10, 20) red stickmen, r drawn from [random_min_num,
-    // random_max_num), and lowers both bounds of the builder's range by that number.
+    // random_max_num), at most kMaxEnemiesPerArea (a warning names a larger count), and lowers
+    // both bounds of the builder's range by that number.
     void initializeEnemyArea(int random_min_num, int random_max_num);
     // `player_stickman` is the crowd root.
     void startAttack(const engine::Ref<engine::SceneObject>& player_stickman);

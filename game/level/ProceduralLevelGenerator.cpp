@@ -668,6 +668,18 @@ void ProceduralLevelGenerator::LoadLevelFromData(const LevelData* levelData) {
         Log::warning("JSON level'da minStickmanPossible çok düşük ({0}), 80 olarak ayarlandı",
                      levelData->minStickmanPossible);
     }
+    // Ceilings as well: an enemy area makes up to the range's maximum in red stickmen at once,
+    // so a record must not be able to ask for millions.
+    if (levelData->maxStickmanPossible > kMaxRecordStickman) {
+        max_stickman_possible = kMaxRecordStickman;
+        Log::warning("JSON level'da maxStickmanPossible çok yüksek ({0}), {1} olarak ayarlandı",
+                     levelData->maxStickmanPossible, kMaxRecordStickman);
+    }
+    if (levelData->minStickmanPossible > kMaxRecordStickman) {
+        min_stickman_possible = kMaxRecordStickman;
+        Log::warning("JSON level'da minStickmanPossible çok yüksek ({0}), {1} olarak ayarlandı",
+                     levelData->minStickmanPossible, kMaxRecordStickman);
+    }
     num_obstacles = levelData->numObstacles;
     Log::info(
         "ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: {0}, min_stickman_possible: "

@@ -35,6 +35,12 @@ class ProceduralLevelGenerator : public engine::Component {
     using TemplateRef = engine::Ref<engine::SceneObject>;
     using ElementList = std::vector<engine::Ref<engine::SceneObject>>;
 
+    // Ceiling of both bounds of the stickman range read from a level record. The level file
+    // generator's defaults reach 612 / 306 at level 1000 (difficulty 1.1^19 on 100 / 50); a
+    // record above this is no level of the game and is lowered with a warning, so one enemy
+    // area cannot be asked for millions of red stickmen.
+    static constexpr int kMaxRecordStickman = 1000;
+
     int num_obstacles = 0;
     // The scene's builder; claimed at creation when missing, never cleared.
     static inline engine::Ref<ProceduralLevelGenerator> instance;

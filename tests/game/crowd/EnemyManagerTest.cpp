@@ -1,6 +1,9 @@
 #include "game/crowd/EnemyManager.h"
 
+#include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/present/AnimationController.h"
 #include "engine/present/SpriteRenderer.h"
@@ -97,6 +100,34 @@ TEST_F(EnemyManagerTest, CountFromTheDrawLowersTheBuilderRange) {
         EXPECT_EQ(label->text, std::to_string(c.made));
         EXPECT_EQ(builder->min_stickman_possible, c.minAfter);
         EXPECT_EQ(builder->max_stickman_possible, c.maxAfter);
+        EXPECT_TRUE(
+            log.contains("EnemyManager: " + std::to_string(c.made) + " enemy stickman spawn edilecek"));
+        world.destroy(*area);
+        world.destroy(builder->object());
+        step();
+    }
+}
+
+TEST_F(EnemyManagerTest, OneAreaMakesAtMostAThousandRedStickmen) {
+    struct Case {
+        int min, max, made;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {1010, 1011, 1000, nullptr},
+        {1011, 1012, 1000, "EnemyManager: 1001 enemy stickman çok fazla, 1000 ile sınırlandı"},
+        {INT_MAX, INT_MAX, 1000, "EnemyManager: 2147483637 enemy stickman çok fazla, 1000 ile sınırlandı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        makeBuilder(2000, 2000);
+        game::EnemyManager& enemies = makeArea();
+        log.clear();
+        enemies.initializeEnemyArea(c.min, c.max);
+        EXPECT_EQ(group->childCount(), c.made);
+        EXPECT_EQ(builder->max_stickman_possible, 2000 - c.made);
+        EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
         EXPECT_TRUE(
             log.contains("EnemyManager: " + std::to_string(c.made) + " enemy stickman spawn edilecek"));
         world.destroy(*area);

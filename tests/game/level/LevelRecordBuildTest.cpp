@@ -1,5 +1,6 @@
 // Levels built from their records: a small level file in a temporary data directory, read by a
 // builder over bare templates whose start-up has already laid out a procedural road.
+#include <climits>
 #include <memory>
 
 #include "engine/core/Time.h"
@@ -101,9 +102,15 @@ TEST_F(LevelRecordBuildTest, RecordsAreTakenByPositionWithTheirLayoutAndFlooredR
         int level;
         int wantMax, wantMin;
         std::vector<std::string> warnings;
+        int redStickmen = 0;
     };
-    // The third record carries levelNumber 7 and is still level 3.
-    writeLevels({record(1, 1.5f, 49, 39), record(2, 2.0f, 45, 90), record(7, 3.0f, 50, 40)}, 1000);
+    // The third record carries levelNumber 7 and is still level 3. The fourth asks for more than
+    // a level can hold: its enemy area gets no more than the ceiling allows.
+    LevelData huge = record(4, 1.0f, INT_MAX, 1001);
+    huge.obstacles->push_back(obstacle("Enemy Area", {0, 0, 0}, true));
+    writeLevels({record(1, 1.5f, 49, 39), record(2, 2.0f, 45, 90), record(7, 3.0f, 50, 40), huge,
+                 record(5, 1.0f, 1000, 1000)},
+                1000);
     player->root().addComponent<game::PlayerManager>();
     ProceduralLevelGenerator& b = makeBuilder();
     step();
@@ -117,17 +124,31 @@ TEST_F(LevelRecordBuildTest, RecordsAreTakenByPositionWithTheirLayoutAndFlooredR
           "JSON level'da minStickmanPossible çok düşük (39), 80 olarak ayarlandı"}},
         {2, 100, 90, {"JSON level'da maxStickmanPossible çok düşük (45), 100 olarak ayarlandı"}},
         {3, 50, 40, {}},
+        {4,
+         1000,
+         1000,
+         {"JSON level'da maxStickmanPossible çok yüksek (2147483647), 1000 olarak ayarlandı",
+          "JSON level'da minStickmanPossible çok yüksek (1001), 1000 olarak ayarlandı"},
+         990},
+        {5, 1000, 1000, {}},
     };
-    const float scales[] = {1.5f, 2.0f, 3.0f};
+    const float scales[] = {1.5f, 2.0f, 3.0f, 1.0f, 1.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         log.clear();
         b.LoadLevel(c.level);
         const float s = scales[c.level - 1];
         EXPECT_EQ(b.GetCurrentLevelNumber(), c.level);
-        EXPECT_EQ(log.texts(LogLevel::Warning), c.warnings);
-        EXPECT_EQ(b.max_stickman_possible, c.wantMax);
-        EXPECT_EQ(b.min_stickman_possible, c.wantMin);
+        std::vector<std::string> rangeWarnings;
+        for (const std::string& w : log.texts(LogLevel::Warning))
+            if (w.rfind("JSON level'da ", 0) == 0) rangeWarnings.push_back(w);
+        EXPECT_EQ(rangeWarnings, c.warnings);
+        if (c.redStickmen > 0) {
+            EXPECT_TRUE(log.contains("EnemyManager: " + std::to_string(c.redStickmen) +
+                                     " enemy stickman spawn edilecek"));
+        }
+        EXPECT_EQ(b.max_stickman_possible, c.wantMax - c.redStickmen);
+        EXPECT_EQ(b.min_stickman_possible, c.wantMin - c.redStickmen);
         EXPECT_TRUE(log.contains("ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: " +
                                  std::to_string(c.wantMax) +
                                  ", min_stickman_possible: " + std::to_string(c.wantMin)));
@@ -148,7 +169,7 @@ TEST_F(LevelRecordBuildTest, RecordsAreTakenByPositionWithTheirLayoutAndFlooredR
         EXPECT_EQ(game::PlayerManager::instance.get(), newPlayer->getComponent<game::PlayerManager>());
         ASSERT_EQ(world.findAllWithTag("Finish").size(), 1u);
         EXPECT_EQ(world.findAllWithTag("Finish")[0]->position(), (Vec3{0, 0.294f, 16 * s}));
-        EXPECT_EQ(b.elements->size(), 3u);
+        EXPECT_EQ(b.elements->size(), c.redStickmen > 0 ? 4u : 3u);
         EXPECT_TRUE(world.findAllWithTag("gate").empty());
     }
 }
