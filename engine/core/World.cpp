@@ -1,6 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
 
 #include "engine/core/Time.h"
 
@@ -23,6 +27,42 @@ struct CallbackScope {
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;
 };
+
+// Kept for the report of an exhausted memory: given back before that line is formatted.
+std::unique_ptr<char[]> g_failureReserve;
+constexpr std::size_t kFailureReserveBytes = 64 * 1024;
+
+// Logs a failure that escaped a step, a sequence or a listener, and never throws itself: with
+// memory exhausted (std::bad_alloc) formatting the line can fail too, and a second exception
+// here would end the process. The spare block goes first; should the line still fail, a fixed
+// text that needs no memory goes to stderr.
+void reportFailure(const char* where, const char* what, bool outOfMemory) noexcept {
+    if (outOfMemory) g_failureReserve.reset();
+    try {
+        if (what)
+            Log::error("{0} failed: {1}", where, what);
+        else
+            Log::error("{0} failed with an unknown error", where);
+    } catch (...) {
+        std::fputs("Error: ", stderr);
+        std::fputs(where, stderr);
+        std::fputs(outOfMemory ? " failed: out of memory\n" : " failed\n", stderr);
+    }
+    if (!g_failureReserve) g_failureReserve.reset(new (std::nothrow) char[kFailureReserveBytes]);
+}
+
+// Reports the exception being handled.
+void reportCurrentFailure(const char* where) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc& e) {
+        reportFailure(where, e.what(), true);
+    } catch (const std::exception& e) {
+        reportFailure(where, e.what(), false);
+    } catch (...) {
+        reportFailure(where, nullptr, false);
+    }
+}
 
 void preorder(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -87,6 +127,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h)
 
 World::World() : previous_(g_current) {
     g_current = this;
+    if (!g_failureReserve) g_failureReserve.reset(new (std::nothrow) char[kFailureReserveBytes]);
     Time::reset();
 }
 
@@ -106,10 +147,8 @@ void World::guarded(const char* where, const std::function<void()>& fn) {
     CallbackScope scope;
     try {
         fn();
-    } catch (const std::exception& e) {
-        Log::error("{0} failed: {1}", where, e.what());
     } catch (...) {
-        Log::error("{0} failed with an unknown error", where);
+        reportCurrentFailure(where);
     }
 }
 
@@ -228,10 +267,8 @@ void World::resume(Running& r) {
     if (p.failure) {
         try {
             std::rethrow_exception(p.failure);
-        } catch (const std::exception& e) {
-            Log::error("timed sequence failed: {0}", e.what());
         } catch (...) {
-            Log::error("timed sequence failed with an unknown error");
+            reportCurrentFailure("timed sequence");
         }
         p.failure = nullptr;
         r.state->done = true;

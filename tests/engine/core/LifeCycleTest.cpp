@@ -1,4 +1,7 @@
 // Creation, enable, start and frame steps, and the order of one frame.
+#include <new>
+#include <stdexcept>
+
 #include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -114,9 +117,12 @@ TEST_F(CoreTest, FrameRunsItsPhasesInOrder) {
 
 TEST_F(CoreTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     make("a").addComponent<Probe>("A").onFrameHook = [](Probe&) { throw std::runtime_error("boom"); };
+    // Memory running out is a failure of the step like any other, not the end of the process.
+    make("m").addComponent<Probe>("M").onFrameHook = [](Probe&) { throw std::bad_alloc(); };
     make("b").addComponent<Probe>("B");
-    EXPECT_NO_THROW(step());
-    EXPECT_TRUE(log.contains("frame step failed: boom"));
+    EXPECT_NO_THROW(step(2));
+    EXPECT_EQ(log.count("frame step failed: boom"), 2);
+    EXPECT_EQ(log.count("frame step failed: std::bad_alloc"), 2);
     EXPECT_EQ(journal.back(), "B frame");
 }
 

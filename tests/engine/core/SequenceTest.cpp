@@ -1,5 +1,8 @@
 // Timed sequences: first step inline, waits of a frame, of game time and of real time, and
 // every way a sequence ends.
+#include <new>
+#include <stdexcept>
+
 #include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -165,10 +168,28 @@ TEST_F(CoreTest, FailingSequenceStepIsLoggedAndEndsTheSequence) {
         co_await nextFrame();
         throw std::runtime_error("no road");
     };
+    // Memory running out ends the sequence alone; the others go on.
+    auto exhausted = []() -> Sequence {
+        co_await nextFrame();
+        throw std::bad_alloc();
+    };
+    int ticks = 0;
+    auto ticking = [&]() -> Sequence {
+        for (;;) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    };
     SequenceHandle h = host.startSequence(failing());
-    step(2);
+    SequenceHandle oom = host.startSequence(exhausted());
+    SequenceHandle other = host.startSequence(ticking());
+    EXPECT_NO_THROW(step(3));
     EXPECT_FALSE(h.running());
+    EXPECT_FALSE(oom.running());
+    EXPECT_TRUE(other.running());
+    EXPECT_EQ(ticks, 4);
     EXPECT_EQ(log.count("timed sequence failed: no road"), 1);
+    EXPECT_EQ(log.count("timed sequence failed: std::bad_alloc"), 1);
 }
 
 TEST_F(CoreTest, WaitBegunAtCreationNeverEndsBeforeTheStartStep) {
