@@ -12,7 +12,8 @@
 
 #include <unistd.h>
 
-#include "tests/app/Pixels.h"
+#include "support/IsolatedTest.h"
+#include "support/Pixels.h"
 
 #ifdef CROWDRUN_GAME_EXE
 
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-class GameExeTest : public ::testing::Test {
+class GameExeTest : public IsolatedTest {
   protected:
     void SetUp() override {
         dir =

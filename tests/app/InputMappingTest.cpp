@@ -2,10 +2,6 @@
 // application events.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "app/AdsOverlay.h"
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
@@ -62,16 +58,8 @@ class PointerProbe : public engine::Component {
 class InputMappingTest : public WorldFixture {
   protected:
     InputMappingTest() : fe(frontend::FrontendSettings{.headless = true, .width = kW, .height = kH}) {
+        // Pausing flushes the preferences: the base keeps them in the test's scratch directory.
         probe = &world.createObject("Probe").addComponent<PointerProbe>();
-        // Pausing flushes the preferences: keep them away from the user's own.
-        saveDir =
-            std::filesystem::temp_directory_path() / ("crowdrun_input_mapping_" + std::to_string(getpid()));
-        engine::Paths::setPersistentDirectory(saveDir.string());
-        engine::Preferences::open();
-    }
-    ~InputMappingTest() override {
-        engine::Paths::setPersistentDirectory("");
-        std::filesystem::remove_all(saveDir);
     }
     void send(const SDL_Event& e) { fe.handleEvent(e, world); }
     void click(float x, float y) {
@@ -98,7 +86,6 @@ class InputMappingTest : public WorldFixture {
         return b;
     }
 
-    std::filesystem::path saveDir;
     frontend::Frontend fe;
     PointerProbe* probe = nullptr;
     engine::SceneObject* canvas = nullptr;

@@ -11,8 +11,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "support/Pixels.h"
 #include "support/WorldFixture.h"
-#include "tests/app/Pixels.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/crowd/PlayerManager.h"
@@ -23,6 +22,7 @@
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/LevelSceneFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -70,7 +70,6 @@ class FileModeScenario : public testing_support::LevelSceneFixture {
         engine::Paths::setDataDirectory(dataDir.path());
         world.service<engine::ads::AdsSdk>().useProvider<engine::ads::ScriptedAdsProvider>();
     }
-    ~FileModeScenario() override { engine::Paths::setDataDirectory(""); }
 
     void writeLevels(const std::vector<LevelData>& levels) {
         game::LevelCollection c;

@@ -9,7 +9,7 @@
 #include "content/Content.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {
@@ -21,7 +21,6 @@ class LevelSceneFixture : public WorldFixture {
         // The scene's progress keeper writes its file there.
         engine::Paths::setPersistentDirectory(prefsDir.path());
     }
-    ~LevelSceneFixture() override { engine::Paths::setPersistentDirectory(""); }
 
     // Registers the game's scenes and loads the level scene; its start-up runs at the next step.
     void loadLevelScene() {

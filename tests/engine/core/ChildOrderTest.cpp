@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "Probe.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
+using testing_support::CoreTest;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Developer commands listed by component type and run by "Type/Label".
-#include "Probe.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::Lines;
+using testing_support::CoreTest;
+using testing_support::Lines;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_F(CoreTest, DevCommandsAreListedByTypeAndRunByPath) {
     a.addComponent<Console>();
     SceneObject& b = make("b");
     JsonLevelTool& second = b.addComponent<JsonLevelTool>();
-    make("plain").addComponent<core_test::Probe>();
+    make("plain").addComponent<testing_support::Probe>();
 
     std::vector<DevCommandGroup> menu = world.devCommandMenu();
     ASSERT_EQ(menu.size(), 2u);

@@ -1,11 +1,11 @@
 // Many seeded random operations from inside steps and sequences: under the sanitizers nothing
 // may touch freed memory, and the hierarchy must stay consistent.
-#include "Probe.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
+using testing_support::CoreTest;
 
 namespace {
 

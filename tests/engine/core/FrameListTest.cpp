@@ -1,14 +1,14 @@
 // The per-frame list: components without a per-frame step leave it after their first call,
 // and the others keep creation order whatever leaves around them.
-#include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::journal;
-using core_test::Lines;
-using core_test::Probe;
+using testing_support::CoreTest;
+using testing_support::journal;
+using testing_support::Lines;
+using testing_support::Probe;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Handles read as present until the end of the frame of the destruction, then as missing.
-#include "Probe.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::journal;
-using core_test::Probe;
+using testing_support::CoreTest;
+using testing_support::journal;
+using testing_support::Probe;
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include <new>
 #include <stdexcept>
 
-#include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::journal;
-using core_test::Lines;
-using core_test::Probe;
+using testing_support::CoreTest;
+using testing_support::journal;
+using testing_support::Lines;
+using testing_support::Probe;
 
 namespace {
 

@@ -5,8 +5,13 @@
 #include <unistd.h>
 
 #include "engine/core/Math.h"
+#include "support/IsolatedTest.h"
 
 using namespace engine;
+
+namespace {
+class LogTest : public testing_support::IsolatedTest {};
+}  // namespace
 
 namespace sdk {
 enum class ShowCompletion { SKIPPED, COMPLETED, UNKNOWN };
@@ -32,7 +37,7 @@ inline const char* enumName(Partial p) {
 }
 }  // namespace sdk
 
-TEST(LogTest, FormatsValuesAsTheGameWritesThem) {
+TEST_F(LogTest, FormatsValuesAsTheGameWritesThem) {
     struct Case {
         std::string got;
         const char* want;
@@ -58,7 +63,7 @@ TEST(LogTest, FormatsValuesAsTheGameWritesThem) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
-TEST(LogTest, CaptureSeesLinesWithTheirLevels) {
+TEST_F(LogTest, CaptureSeesLinesWithTheirLevels) {
     Log::setConsoleEnabled(false);
     LogCapture outer;
     {
@@ -77,7 +82,7 @@ TEST(LogTest, CaptureSeesLinesWithTheirLevels) {
     Log::setConsoleEnabled(true);
 }
 
-TEST(LogTest, WritesTheLogFile) {
+TEST_F(LogTest, WritesTheLogFile) {
     // Other checkouts may run this test at the same time: one file per process.
     std::string path = testing::TempDir() + "core_log_test_" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(Log::setFile(path));

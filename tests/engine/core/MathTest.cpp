@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Probe.h"
+#include "support/Probe.h"
 
 #include <climits>
 #include <cmath>
 #include <limits>
 
 using namespace engine;
-using core_test::expectNear;
+using testing_support::expectNear;
 
 namespace {
 

@@ -2,11 +2,11 @@
 // derived afresh from the local poses up the parent chain.
 #include <vector>
 
-#include "Probe.h"
 #include "engine/core/Random.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
+using testing_support::CoreTest;
 
 namespace {
 

@@ -7,16 +7,22 @@
 #include <cmath>
 #include <set>
 
+#include "support/IsolatedTest.h"
+
 using namespace engine;
 
-TEST(RandomTest, IntegersExcludeTheUpperBound) {
+namespace {
+class RandomTest : public testing_support::IsolatedTest {};
+}  // namespace
+
+TEST_F(RandomTest, IntegersExcludeTheUpperBound) {
     Random::seed(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) seen.insert(Random::range(-2, 3));
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
 }
 
-TEST(RandomTest, DegenerateRangesReturnTheLowerBound) {
+TEST_F(RandomTest, DegenerateRangesReturnTheLowerBound) {
     EXPECT_EQ(Random::range(5, 5), 5);
     EXPECT_EQ(Random::range(5, -3), 5);
     EXPECT_EQ(Random::range(INT_MAX, INT_MIN), INT_MAX);
@@ -26,7 +32,7 @@ TEST(RandomTest, DegenerateRangesReturnTheLowerBound) {
     EXPECT_EQ(Random::range(0.0f, NAN), 0.0f);
 }
 
-TEST(RandomTest, LargeSpansStayInRange) {
+TEST_F(RandomTest, LargeSpansStayInRange) {
     Random::seed(11);
     bool negative = false, positive = false, negativeFloat = false, positiveFloat = false;
     for (int i = 0; i < 200; ++i) {
@@ -44,7 +50,7 @@ TEST(RandomTest, LargeSpansStayInRange) {
     EXPECT_EQ(Random::range(INT_MAX - 1, INT_MAX), INT_MAX - 1);
 }
 
-TEST(RandomTest, FloatsIncludeBothEnds) {
+TEST_F(RandomTest, FloatsIncludeBothEnds) {
     Random::seed(3);
     // On a span of one step both ends must come up.
     const float lo = 1.0f, hi = std::nextafter(1.0f, 2.0f);
@@ -67,7 +73,7 @@ TEST(RandomTest, FloatsIncludeBothEnds) {
     EXPECT_GT(mx, 0.99f);
 }
 
-TEST(RandomTest, SeedRepeatsTheDraws) {
+TEST_F(RandomTest, SeedRepeatsTheDraws) {
     Random::seed(42);
     int a = Random::range(0, 1000000);
     float b = Random::range(0.0f, 1.0f);

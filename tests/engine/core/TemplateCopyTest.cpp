@@ -1,13 +1,13 @@
 // Copying a template (or a live object): settings, inner references, poses and the moment of
 // the copy.
-#include "Probe.h"
 #include "engine/core/World.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::expectNear;
-using core_test::journal;
-using core_test::Probe;
+using testing_support::CoreTest;
+using testing_support::expectNear;
+using testing_support::journal;
+using testing_support::Probe;
 
 namespace {
 

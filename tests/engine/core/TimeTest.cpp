@@ -1,9 +1,9 @@
 // Clocks, deltas and the time scale, and the application events.
-#include "Probe.h"
 #include "engine/core/Time.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
+using testing_support::CoreTest;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(CoreTest, ApplicationEventsReachActiveObjects) {
     world.raisePause(true);
     world.raiseFocus(false);
     world.raiseQuit();
-    EXPECT_EQ(on.seen, (core_test::Lines{"pause", "blur", "quit"}));
+    EXPECT_EQ(on.seen, (testing_support::Lines{"pause", "blur", "quit"}));
     EXPECT_EQ(switchedOff.seen, on.seen);
     EXPECT_TRUE(hidden.seen.empty());
     EXPECT_TRUE(world.quitRequested());

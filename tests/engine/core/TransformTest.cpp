@@ -1,9 +1,9 @@
 // Parent, children and world pose of scene objects.
-#include "Probe.h"
+#include "support/Probe.h"
 
 using namespace engine;
-using core_test::CoreTest;
-using core_test::expectNear;
+using testing_support::CoreTest;
+using testing_support::expectNear;
 
 TEST_F(CoreTest, ChildrenAreOrderedReparentingAppendsAndRemovalShifts) {
     SceneObject& root = make("root");

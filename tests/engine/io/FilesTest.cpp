@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/io/TempDir.h"
+#include "support/IsolatedTest.h"
 
 using engine::DateTime;
 using engine::Files;
@@ -12,14 +12,8 @@ using testing_support::TempDir;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public testing_support::IsolatedTest {
   protected:
-    FilesTest() { engine::Log::setConsoleEnabled(false); }
-    ~FilesTest() override {
-        Files::setBeforeRenameHook({});
-        Paths::setPersistentDirectory("");
-        engine::Log::setConsoleEnabled(true);
-    }
     TempDir dir;
 };
 

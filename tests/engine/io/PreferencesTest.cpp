@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "engine/io/TempDir.h"
+#include "support/IsolatedTest.h"
 
 using engine::Files;
 using engine::Preferences;
@@ -14,13 +14,9 @@ using testing_support::TempDir;
 
 namespace {
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public testing_support::IsolatedTest {
   protected:
-    PreferencesTest() {
-        engine::Log::setConsoleEnabled(false);
-        Preferences::open(dir.path());
-    }
-    ~PreferencesTest() override { engine::Log::setConsoleEnabled(true); }
+    PreferencesTest() { Preferences::open(dir.path()); }
     std::string storePath() const { return dir / Preferences::kFileName; }
 
     TempDir dir;

@@ -7,10 +7,7 @@ using testing_support::WorldFixture;
 
 namespace {
 
-class ResourcesTest : public WorldFixture {
-  protected:
-    ~ResourcesTest() override { Resources::clear(); }
-};
+class ResourcesTest : public WorldFixture {};
 
 }  // namespace
 

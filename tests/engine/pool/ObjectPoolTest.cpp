@@ -11,8 +11,6 @@ using Pool = engine::ObjectPool<Ref<SceneObject>>;
 // Counts every callback; elements are live objects, as in the game.
 class ObjectPoolTest : public testing_support::WorldFixture {
   protected:
-    ~ObjectPoolTest() override { engine::ObjectPoolChecks::setDevelopmentChecks(defaultChecks); }
-
     Pool makePool(engine::PoolSettings settings) {
         return Pool({.create = [this]() -> Ref<SceneObject> {
                          ++created;
@@ -33,7 +31,6 @@ class ObjectPoolTest : public testing_support::WorldFixture {
                     settings);
     }
 
-    const bool defaultChecks = engine::ObjectPoolChecks::developmentChecks();
     bool createNone = false;
     int created = 0, taken = 0, takenNone = 0, returned = 0, destroyed = 0;
 };

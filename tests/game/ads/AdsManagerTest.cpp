@@ -14,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 using engine::LogLevel;
@@ -42,7 +42,6 @@ class ThrowingLoadProvider : public ScriptedAdsProvider {
 class AdsManagerTest : public testing_support::WorldFixture {
   protected:
     AdsManagerTest() {
-        if (const char* old = std::getenv(kGameIdVariable)) savedGameId = old;
         ::setenv(kGameIdVariable, kGameId, 1);
         engine::Paths::setPersistentDirectory(prefsDir.path());
         Preferences::open(prefsDir.path());
@@ -51,12 +50,6 @@ class AdsManagerTest : public testing_support::WorldFixture {
         // The id is account data: no line of any test may show it.
         for (const auto& line : log.lines())
             EXPECT_EQ(line.text.find(kGameId), std::string::npos) << line.text;
-        engine::Time::setTimeScale(1);
-        engine::Paths::setPersistentDirectory("");
-        if (savedGameId.empty())
-            ::unsetenv(kGameIdVariable);
-        else
-            ::setenv(kGameIdVariable, savedGameId.c_str(), 1);
     }
 
     void registerLevel() {
@@ -89,7 +82,6 @@ class AdsManagerTest : public testing_support::WorldFixture {
     }
 
     testing_support::TempDir prefsDir;
-    std::string savedGameId;
     AdsSdk& sdk = world.service<AdsSdk>();
     ScriptedAdsProvider& script = sdk.useProvider<ScriptedAdsProvider>();
     int levelBuilds = 0;

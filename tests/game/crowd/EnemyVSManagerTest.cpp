@@ -9,11 +9,11 @@
 #include "content/RoadTemplates.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "engine/io/TempDir.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 using engine::Ref;
@@ -446,7 +446,6 @@ TEST_F(EnemyVSManagerTest, DeveloperCommandsAreListedAndRun) {
 class EnemyVSLevelTest : public testing_support::WorldFixture {
   protected:
     EnemyVSLevelTest() {
-        engine::Preferences::open(prefsDir.path());
         content::registerContent(world);
         world.loadSceneNow(content::kEnemyVSLevelSceneName);
         builder = game::ProceduralLevelGenerator::instance.get();
@@ -457,7 +456,6 @@ class EnemyVSLevelTest : public testing_support::WorldFixture {
         crowd->player_speed_vertical = 0;
     }
 
-    testing_support::TempDir prefsDir;
     game::ProceduralLevelGenerator* builder = nullptr;
     game::PlayerManager* crowd = nullptr;
     EnemyVSManager* spawner = nullptr;

@@ -3,9 +3,9 @@
 #include "content/RoadTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
-#include "game/crowd/CrowdFixture.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
+#include "support/CrowdFixture.h"
 
 using engine::SceneObject;
 using engine::Vec3;

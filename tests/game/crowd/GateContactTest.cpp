@@ -2,9 +2,9 @@
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"
-#include "game/crowd/CrowdFixture.h"
 #include "game/crowd/GateManager.h"
 #include "game/crowd/PlayerManager.h"
+#include "support/CrowdFixture.h"
 
 using engine::SceneObject;
 using engine::Vec3;

@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/present/AnimationController.h"
 #include "engine/ui/TextLabel.h"
-#include "game/crowd/CrowdFixture.h"
 #include "game/crowd/StickmanSpawner.h"
+#include "support/CrowdFixture.h"
 
 using engine::Input;
 using engine::SceneObject;

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/present/AnimationController.h"
 #include "game/crowd/BloodSpawner.h"
-#include "game/crowd/CrowdFixture.h"
 #include "game/crowd/PlayerStickmanManager.h"
+#include "support/CrowdFixture.h"
 #include "support/WorldFixture.h"
 
 using engine::Ref;

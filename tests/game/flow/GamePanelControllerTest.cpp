@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "FlowFixture.h"
 #include "content/EndOfLevelPanels.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ads/AdsManager.h"
+#include "support/FlowFixture.h"
 
 using engine::Preferences;
 using engine::SceneObject;
@@ -24,7 +24,7 @@ namespace {
 // A level scene "Level" holding a level object, the canvas with the two panels and their
 // controller; `extra` adds to the scene before the panels (an advertising object, a broken
 // reference). Each build is counted.
-class PanelTest : public flow_test::FlowTest {
+class PanelTest : public testing_support::FlowTest {
   protected:
     std::function<void(engine::ObjectStore&)> beforePanels = [](engine::ObjectStore&) {};
     std::function<void(GamePanelController&)> adjust = [](GamePanelController&) {};

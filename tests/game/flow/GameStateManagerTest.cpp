@@ -3,8 +3,8 @@
 #include <climits>
 #include <optional>
 
-#include "FlowFixture.h"
 #include "engine/core/Time.h"
+#include "support/FlowFixture.h"
 
 using engine::LogLevel;
 using game::GameStateManager;
@@ -14,7 +14,7 @@ using game::LevelProgressManager;
 namespace {
 
 // A keeper and a game state, started by the first frame at 0.02 s of game clock.
-class GameStateTest : public flow_test::FlowTest {
+class GameStateTest : public testing_support::FlowTest {
   protected:
     GameStateManager& start(std::optional<int> builderMax = std::nullopt) {
         if (builderMax) makeBuilder(*builderMax);

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "FlowFixture.h"
 #include "engine/core/Time.h"
 #include "engine/io/Json.h"
+#include "support/FlowFixture.h"
 
 using engine::Files;
 using engine::LogLevel;
@@ -15,7 +15,7 @@ using game::LevelProgressManager;
 
 namespace {
 
-class ProgressTest : public flow_test::FlowTest {
+class ProgressTest : public testing_support::FlowTest {
   protected:
     LevelProgress fileRecord() {
         engine::Result<std::string> text = Files::readText(progressPath());

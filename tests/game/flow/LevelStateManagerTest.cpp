@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "FlowFixture.h"
+#include "support/FlowFixture.h"
 
 using engine::LogLevel;
 using engine::Preferences;
@@ -12,7 +12,7 @@ using game::LevelStateManager;
 
 namespace {
 
-class LevelStateTest : public flow_test::FlowTest {
+class LevelStateTest : public testing_support::FlowTest {
   protected:
     LevelStateManager& makeStateKeeper() {
         return world.createObject("LevelStateManager").addComponent<LevelStateManager>();

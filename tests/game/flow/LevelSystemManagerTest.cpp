@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "LevelSystemFixture.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "game/flow/GameStateManager.h"
@@ -13,6 +12,7 @@
 #include "game/level/JsonLevelGenerator.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/LevelSystemFixture.h"
 
 using engine::LogLevel;
 using engine::SceneObject;
@@ -38,7 +38,7 @@ const char* const kSwitchedOff =
 const char* const kGenerating = "Otomatik level üretimi başlatılıyor...";
 const char* const kListing = "Otomatik level yükleme başlatılıyor...";
 
-class ConsoleTest : public flow_test::LevelSystemTest {
+class ConsoleTest : public testing_support::LevelSystemTest {
   protected:
     // Creation (and with it the setup) runs inside the add.
     LevelSystemManager& makeConsole(bool autoSetup = true) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "LevelSystemFixture.h"
 #include "engine/io/Files.h"
 #include "game/level/JsonLevelGenerator.h"
 #include "game/level/LevelData.h"
+#include "support/LevelSystemFixture.h"
 
 using engine::LogLevel;
 using game::JsonLevelGenerator;
@@ -21,7 +21,7 @@ const char* const kStep1 = "Test 1: 1000 Level Üretimi";
 const char* const kStep2 = "Test 2: Level Yükleme";
 const char* const kStep3 = "Test 3: Level Navigation";
 
-class TesterTest : public flow_test::LevelSystemTest {
+class TesterTest : public testing_support::LevelSystemTest {
   protected:
     // The tester's own lines, with the builder's range error and last-level line among them.
     Lines testerLines() const {
@@ -52,6 +52,10 @@ struct CheckCase {
     int testLevelNumber;
     Lines lines;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << "test level " << c.testLevelNumber;
+}
 
 class TesterCheckTest : public TesterTest, public testing::WithParamInterface<CheckCase> {};
 
@@ -90,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{0,
                               {kOpening, kStep2, "Level 0 bulunamadı! Toplam level sayısı: 3",
                                "Mevcut Level: 1", "Toplam Level: 5", kStep3, "Sonraki Level: 2",
-                               "Önceki Level: 1", "Belirli Level: 1", kClosing}}));
+                               "Önceki Level: 1", "Belirli Level: 1", kClosing}}),
+    [](const testing::TestParamInfo<CheckCase>& info) {
+        return "TestLevel" + std::to_string(info.param.testLevelNumber);
+    });
 
 TEST_F(TesterTest, ProceduralModeRebuildsTwiceAndShowsTheSettingThroughout) {
     makeLevelBuilder();

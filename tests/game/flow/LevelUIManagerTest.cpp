@@ -10,7 +10,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +18,7 @@
 #include "game/level/JsonLevelGenerator.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 using engine::Button;

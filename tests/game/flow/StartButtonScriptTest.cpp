@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "FlowFixture.h"
 #include "content/Content.h"
 #include "content/StartScene.h"
 #include "engine/present/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "support/FlowFixture.h"
 
 using engine::AudioSource;
 using game::StartButtonScript;
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kClick = "StartButtonScript: Start button'a tıklandı! Level scene'ine geçiliyor...";
 
-class StartButtonTest : public flow_test::FlowTest {
+class StartButtonTest : public testing_support::FlowTest {
   protected:
     // Registers scenes (name, path) that build one object named after the scene.
     void build(const std::vector<std::pair<std::string, std::string>>& scenes) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "LevelSystemFixture.h"
 #include "engine/io/Files.h"
 #include "game/level/JsonLevelGenerator.h"
 #include "game/level/LevelData.h"
+#include "support/LevelSystemFixture.h"
 
 using engine::LogLevel;
 using game::JsonLevelGenerator;
@@ -17,7 +17,7 @@ namespace {
 
 const char* const kDone = "=== TEST TAMAMLANDI ===";
 
-class TestLevelGenerationTest : public flow_test::LevelSystemTest {
+class TestLevelGenerationTest : public testing_support::LevelSystemTest {
   protected:
     TestLevelGenerationTest() : checks(world.createObject("Checks").addComponent<TestLevelGeneration>()) {}
 

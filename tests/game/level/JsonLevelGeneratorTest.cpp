@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/io/Files.h"
-#include "engine/io/TempDir.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 using engine::Files;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/io/TempDir.h"
+#include "support/IsolatedTest.h"
 
 using engine::DateTime;
 using engine::Files;
@@ -22,17 +22,9 @@ using game::ObstacleList;
 namespace {
 
 // The data directory points at a fresh temporary directory for each test.
-class LevelFileTest : public ::testing::Test {
+class LevelFileTest : public testing_support::IsolatedTest {
   protected:
-    LevelFileTest() {
-        engine::Log::setConsoleEnabled(false);
-        Paths::setDataDirectory(dir.path());
-    }
-    ~LevelFileTest() override {
-        Files::setBeforeRenameHook({});
-        Paths::setDataDirectory("");
-        engine::Log::setConsoleEnabled(true);
-    }
+    LevelFileTest() { Paths::setDataDirectory(dir.path()); }
 
     void putFile(const std::string& text) {
         ASSERT_TRUE(Files::createDirectories(dir / "Resources"));

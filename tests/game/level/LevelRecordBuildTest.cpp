@@ -8,15 +8,15 @@
 #include "engine/io/Json.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/flow/LevelProgressManager.h"
-#include "game/level/BuilderFixture.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/BuilderFixture.h"
+#include "support/TempDir.h"
 
 using engine::LogLevel;
 using engine::Quat;

@@ -4,13 +4,13 @@
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/EnemyManager.h"
-#include "game/level/BuilderFixture.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/BuilderFixture.h"
+#include "support/TempDir.h"
 
 using engine::Quat;
 using engine::SceneObject;

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
-#include "game/level/BuilderFixture.h"
+#include "support/BuilderFixture.h"
+#include "support/TempDir.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -88,7 +88,13 @@ TEST_P(BuildAtScale, PlacesRoadPlayerFinishAndFirstGateOnTheLayout) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RoadScales, BuildAtScale, testing::Values(1.0f, 1.5f, 2.0f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(RoadScales, BuildAtScale, testing::Values(1.0f, 1.5f, 2.0f, 3.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             // "Scale1_5" for 1.5: test names allow no dot.
+                             std::string name = "Scale" + testing::PrintToString(info.param);
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 TEST_F(BuilderTest, MissingRoadAndGateReportOnlyTheRoadAndSwitchOff) {
     engine::Preferences::setInt("FromRewardedAd", 1);

@@ -8,12 +8,12 @@
 #include "engine/ads/ScriptedAdsProvider.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "game/ads/AdsManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/StickmanSpawner.h"
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 using engine::Preferences;
@@ -33,10 +33,6 @@ class RewardedTopUpTest : public testing_support::WorldFixture {
         engine::Paths::setDataDirectory(dataDir.path());
         Preferences::open(saveDir.path());
         content::registerContent(world);
-    }
-    ~RewardedTopUpTest() override {
-        engine::Paths::setPersistentDirectory("");
-        engine::Paths::setDataDirectory("");
     }
 
     // Runs until the level scene being loaded replaces the builder, then fixes the new road's

@@ -5,17 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "FlowFixture.h"
 #include "engine/io/Files.h"
 #include "game/level/LevelData.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/FlowFixture.h"
 
-namespace flow_test {
+namespace testing_support {
 
 class LevelSystemTest : public FlowTest {
   protected:
     LevelSystemTest() { engine::Paths::setDataDirectory(data.path()); }
-    ~LevelSystemTest() override { engine::Paths::setDataDirectory(""); }
 
     // A level file of `records` plain records that claims `total` levels.
     void writeLevelFile(int records, int total) {
@@ -58,4 +57,4 @@ class LevelSystemTest : public FlowTest {
     testing_support::TempDir data;
 };
 
-}  // namespace flow_test
+}  // namespace testing_support

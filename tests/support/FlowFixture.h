@@ -7,22 +7,18 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/TempDir.h"
 #include "game/flow/LevelProgressManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
-namespace flow_test {
+namespace testing_support {
 
-class FlowTest : public testing_support::WorldFixture {
+class FlowTest : public WorldFixture {
   protected:
     FlowTest() {
         engine::Paths::setPersistentDirectory(dir.path());
         engine::Preferences::open(dir.path());
-    }
-    ~FlowTest() override {
-        engine::Files::setBeforeRenameHook({});
-        engine::Paths::setPersistentDirectory("");
     }
 
     std::string progressPath() const { return dir / game::LevelProgressManager::kFileName; }
@@ -55,4 +51,4 @@ class FlowTest : public testing_support::WorldFixture {
     testing_support::TempDir dir;
 };
 
-}  // namespace flow_test
+}  // namespace testing_support

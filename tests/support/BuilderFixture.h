@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
-#include "engine/io/Resources.h"
-#include "engine/io/TempDir.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/ui/Canvas.h"
 #include "game/level/ProceduralLevelGenerator.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {
@@ -21,15 +19,10 @@ class BuilderFixture : public WorldFixture {
   protected:
     BuilderFixture() {
         engine::Preferences::open(prefsDir.path());
-        engine::Resources::clear();
         road = bare("Road", "Road");
         player = bare("Player", "Player");
         finish = bare("Finish Line", "Finish");
         gate = bare("Gate Manager", "gate");
-    }
-    ~BuilderFixture() override {
-        engine::Resources::clear();
-        engine::Time::setTimeScale(1);
     }
 
     static std::shared_ptr<engine::Template> bare(const std::string& name, const std::string& tag) {

@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "support/WorldFixture.h"
 
-namespace core_test {
+namespace testing_support {
 
 inline std::vector<std::string> journal;
 using Lines = std::vector<std::string>;
@@ -52,7 +52,7 @@ inline void Probe::onContactEnter(engine::Collider& other) {
 }
 
 // WorldFixture with the journal emptied.
-class CoreTest : public testing_support::WorldFixture {
+class CoreTest : public WorldFixture {
   protected:
     CoreTest() { journal.clear(); }
     ~CoreTest() override { journal.clear(); }
@@ -60,4 +60,4 @@ class CoreTest : public testing_support::WorldFixture {
     engine::SceneObject& make(const std::string& name) { return world.createObject(name); }
 };
 
-}  // namespace core_test
+}  // namespace testing_support
