@@ -1,7 +1,8 @@
 // DevMenu: the developer overlay (F1). It lists the developer commands of the scene's
 // components (World::devCommandMenu: one group per component type), and a click on a command
 // runs it (World::runDevCommand) at once, outside the world's frame, even on a component that
-// has switched itself off. While open it takes the pointer and the wheel scrolls it; F1 or Escape closes it.
+// has switched itself off. While open it takes the pointer and the wheel scrolls it, and the
+// front end keeps the game paused (World::setPaused); F1 or Escape closes it.
 // The list is rebuilt on every drawn frame, so commands of objects created meanwhile appear.
 #pragma once
 

@@ -3,19 +3,30 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "app/UiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/io/Preferences.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 
 namespace frontend {
 
 namespace {
+
 const SDL_Color kSky{142, 196, 240, 255};
+
+// SDL found a display, or the driver in use was asked for by name. Without a display SDL falls
+// back to its off-screen or dummy driver, which would draw into nothing.
+bool displayFound() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 }  // namespace
 
 Frontend::Frontend(const FrontendSettings& settings) : headless_(settings.headless) {
@@ -29,6 +40,12 @@ Frontend::Frontend(const FrontendSettings& settings) : headless_(settings.headle
         return;
     }
     sdlStarted_ = true;
+    if (!headless_ && !displayFound()) {
+        error_ =
+            "no display was found (DISPLAY and WAYLAND_DISPLAY are not set): run the game on a desktop, or "
+            "headless with --headless --frames N";
+        return;
+    }
     if (headless_) {
         frame_ =
             SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -48,10 +65,12 @@ Frontend::Frontend(const FrontendSettings& settings) : headless_(settings.headle
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     text_ = std::make_unique<TextRenderer>(renderer_, settings.fontPath);
+    audio_ = std::make_unique<AudioOutput>(headless_ ? "dummy" : "");
     updateSize();
 }
 
 Frontend::~Frontend() {
+    audio_.reset();
     text_.reset();
     if (captured_) SDL_FreeSurface(captured_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -86,32 +105,86 @@ void Frontend::pollEvents(engine::World& world) {
     while (SDL_PollEvent(&e)) handleEvent(e, world);
 }
 
-void Frontend::releaseGamePointer() {
-    for (const auto& [sdlId, id] : fingers_) engine::Input::touchCancel(id);
-    fingers_.clear();
+bool Frontend::covered(engine::World& world) const {
+    return AdsOverlay::active(world) || devMenu_.isOpen();
 }
 
-void Frontend::pointerButton(engine::World& world, engine::Vec2 f, bool pressed) {
-    engine::Vec2 p = toScreen(f);
-    auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
+    engine::Input::setScreenSize(width_, height_);
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            mouseMoved(world, e.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(world, e.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (devMenu_.isOpen()) devMenu_.scroll(-static_cast<float>(e.wheel.y) * 3);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(world, e.tfinger);
+            break;
+        case SDL_TEXTINPUT:
+            typed(world, e.text);
+            break;
+        case SDL_KEYDOWN:
+            key(world, e.key);
+            break;
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(world, e.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void Frontend::mouseMoved(engine::World& world, const SDL_MouseMotionEvent& e) {
+    // Under an overlay the game's pointer stays where it was.
+    if (covered(world)) return;
+    engine::Vec2 p = toScreen(toFrame(static_cast<float>(e.x), static_cast<float>(e.y)));
+    world.service<engine::UiSystem>().pointerMove(p);
     engine::Input::setMousePosition(p);
-    auto& ui = world.service<engine::UiSystem>();
-    if (pressed) {
-        if (ads_.pointerDown(world, f, w, h)) {
-            pressOwner_ = PressOwner::Advert;
-            releaseGamePointer();
-        } else if (devMenu_.isOpen()) {
-            pressOwner_ = PressOwner::Menu;
-            releaseGamePointer();
-        } else {
-            pressOwner_ = PressOwner::Game;
-            ui.pointerDown(p);
-            engine::Input::setMouseButton(true);
-        }
+}
+
+void Frontend::mouseButton(engine::World& world, const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    engine::Vec2 f = toFrame(static_cast<float>(e.x), static_cast<float>(e.y));
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        pointerPressed(world, f);
+    else
+        pointerReleased(world, f);
+}
+
+void Frontend::pointerPressed(engine::World& world, engine::Vec2 f) {
+    auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    if (ads_.pointerDown(world, f, w, h)) {
+        pressOwner_ = PressOwner::Advert;
         return;
     }
+    if (devMenu_.isOpen()) {
+        pressOwner_ = PressOwner::Menu;
+        return;
+    }
+    pressOwner_ = PressOwner::Game;
+    engine::Vec2 p = toScreen(f);
+    engine::Input::setMousePosition(p);
+    world.service<engine::UiSystem>().pointerDown(p);
+    engine::Input::setMouseButton(true);
+}
+
+void Frontend::pointerReleased(engine::World& world, engine::Vec2 f) {
+    // The release goes to whoever took the press. A game press that an advert or the menu
+    // interrupted was already released for the game by the pause; this release changes nothing.
     PressOwner owner = pressOwner_;
     pressOwner_ = PressOwner::None;
+    auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    engine::Vec2 p = toScreen(f);
     switch (owner) {
         case PressOwner::Advert:
             ads_.pointerUp(world, f, w, h);
@@ -120,10 +193,12 @@ void Frontend::pointerButton(engine::World& world, engine::Vec2 f, bool pressed)
             devMenu_.click(world, f);
             break;
         case PressOwner::Game:
-            ui.pointerUp(p);
+            engine::Input::setMousePosition(p);
+            world.service<engine::UiSystem>().pointerUp(p);
             engine::Input::setMouseButton(false);
             break;
         case PressOwner::None:
+            engine::Input::setMousePosition(p);
             break;
     }
 }
@@ -134,7 +209,7 @@ void Frontend::finger(engine::World& world, const SDL_TouchFingerEvent& e) {
     engine::Vec2 p = toScreen({e.x * static_cast<float>(width_), e.y * static_cast<float>(height_)});
     auto it = fingers_.find(e.fingerId);
     if (e.type == SDL_FINGERDOWN) {
-        if (AdsOverlay::active(world) || devMenu_.isOpen() || it != fingers_.end()) return;
+        if (covered(world) || it != fingers_.end()) return;
         int id = nextFinger_;
         nextFinger_ = (nextFinger_ + 1) & 0xffff;
         fingers_.emplace(e.fingerId, id);
@@ -150,17 +225,23 @@ void Frontend::finger(engine::World& world, const SDL_TouchFingerEvent& e) {
     }
 }
 
+void Frontend::typed(engine::World& world, const SDL_TextInputEvent& e) {
+    if (covered(world)) return;
+    auto& ui = world.service<engine::UiSystem>();
+    if (ui.focusedField()) ui.typeText(e.text);
+}
+
 void Frontend::key(engine::World& world, const SDL_KeyboardEvent& e) {
     SDL_Keycode k = e.keysym.sym;
-    if (k == SDLK_F1) {
-        if (!e.repeat) devMenu_.toggle();
+    if (k == SDLK_F1 || (k == SDLK_ESCAPE && devMenu_.isOpen())) {
+        if (k == SDLK_ESCAPE)
+            devMenu_.close();
+        else if (!e.repeat)
+            devMenu_.toggle();
+        world.setPaused(engine::PauseCause::DeveloperMenu, devMenu_.isOpen());
         return;
     }
-    if (devMenu_.isOpen()) {
-        if (k == SDLK_ESCAPE) devMenu_.close();
-        return;
-    }
-    if (AdsOverlay::active(world)) return;
+    if (covered(world)) return;
     auto& ui = world.service<engine::UiSystem>();
     if (!ui.focusedField()) return;
     switch (k) {
@@ -182,75 +263,28 @@ void Frontend::key(engine::World& world, const SDL_KeyboardEvent& e) {
     }
 }
 
-void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
-    engine::Input::setScreenSize(width_, height_);
-    switch (e.type) {
-        case SDL_MOUSEMOTION: {
-            engine::Vec2 p =
-                toScreen(toFrame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            if (!AdsOverlay::active(world) && !devMenu_.isOpen())
-                world.service<engine::UiSystem>().pointerMove(p);
-            engine::Input::setMousePosition(p);
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                pointerButton(world, toFrame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                              e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        case SDL_MOUSEWHEEL:
-            if (devMenu_.isOpen()) devMenu_.scroll(-static_cast<float>(e.wheel.y) * 3);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            finger(world, e.tfinger);
-            break;
-        case SDL_TEXTINPUT:
-            if (!AdsOverlay::active(world) && !devMenu_.isOpen()) {
-                auto& ui = world.service<engine::UiSystem>();
-                if (ui.focusedField()) ui.typeText(e.text.text);
-            }
-            break;
-        case SDL_KEYDOWN:
-            key(world, e.key);
-            break;
-        case SDL_QUIT:
+void Frontend::windowEvent(engine::World& world, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
             closeRequested_ = true;
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    closeRequested_ = true;
-                    break;
-                // Only changes count: the window starts focused, and SDL's first "gained"
-                // would otherwise make a windowed run's log differ from a headless one's.
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: {
-                    bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                    if (focused != focused_) world.raiseFocus(focused);
-                    focused_ = focused;
-                    break;
-                }
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!minimised_) {
-                        world.raisePause(true);
-                        engine::Preferences::flush();
-                    }
-                    minimised_ = true;
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (minimised_) world.raisePause(false);
-                    minimised_ = false;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    updateSize();
-                    break;
-                default:
-                    break;
-            }
+        // The world raises only changes: the window starts focused, and SDL's first "gained"
+        // changes nothing (so a windowed run logs what a headless one does).
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            world.setWindowFocused(e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            world.setPaused(engine::PauseCause::Minimised, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            world.setPaused(engine::PauseCause::Minimised, false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateSize();
             break;
         default:
             break;

@@ -1,21 +1,29 @@
-// Frontend: the SDL window (or the off-screen frame of a headless run), its events and the
-// drawing of a world.
+// Frontend: the SDL window (or the off-screen frame of a headless run), its events, its sound
+// and the drawing of a world.
 //
 // One frame of the front end: pollEvents() (window, keyboard, mouse and touch events into the
-// engine's input state and application events), the world's step, then render(). Headless,
-// SDL runs on its dummy video driver and a software renderer draws into an off-screen
-// surface, so no display is needed and the pixels can be read back directly; events then come
-// only from handleEvent() (scripted input, tests), through the same translation as real ones.
+// engine's input state and application state), the world's step, then render(). Headless,
+// SDL runs on its dummy video and audio drivers and a software renderer draws into an
+// off-screen surface, so no display is needed and the pixels can be read back directly; events
+// then come only from handleEvent() (scripted input, tests), through the same translation as
+// real ones. A windowed run without a display does not start: SDL would fall back to an
+// off-screen driver and the game would run unseen (asking for one with SDL_VIDEODRIVER is
+// allowed).
 //
 // Input routing, for each press or release: the full-screen advert when one shows, else the
 // developer menu when open, else the screen interface (UiSystem), and then the engine's
 // Input, which does not report a press the interface took (so a click on a button starts no
-// drag). SDL finger events feed the engine's touches; SDL also turns the first finger into
+// drag). While the advert or the menu covers the game, the game's pointer does not follow the
+// mouse. SDL finger events feed the engine's touches; SDL also turns the first finger into
 // mouse events, which reach the interface and the mouse state as on a phone. Typing goes to
-// the focused input field. Pause (minimise) and quit flush the preferences store.
+// the focused input field.
+//
+// Application state: minimising pauses the world, the window's focus is the world's, and the
+// open developer menu pauses it as a full-screen advert does (World::setPaused), with the
+// events and flushes that go with a pause.
 //
 // The front end never changes the world's state except through these feeds, the application
-// events (pause, focus, quit) and the developer menu's commands.
+// state and the developer menu's commands.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +33,7 @@
 #include <string>
 
 #include "app/AdsOverlay.h"
+#include "app/AudioOutput.h"
 #include "app/DevMenu.h"
 #include "app/SceneRenderer.h"
 #include "app/TextRenderer.h"
@@ -78,6 +87,8 @@ class Frontend {
     SDL_Surface* frameSurface() const { return frame_; }
 
     DevMenu& devMenu() { return devMenu_; }
+    // The sound output, or nullptr before set-up.
+    const AudioOutput* audio() const { return audio_.get(); }
     SDL_Renderer* renderer() const { return renderer_; }
     TextRenderer* text() const { return text_.get(); }
     const SceneRenderer& scene() const { return scene_; }
@@ -88,18 +99,22 @@ class Frontend {
     engine::Vec2 toFrame(float x, float y) const;
     // Frame pixels (top left) to the engine's screen (bottom left).
     engine::Vec2 toScreen(engine::Vec2 frame) const;
-    void pointerButton(engine::World& world, engine::Vec2 frame, bool pressed);
+    // The advert or the developer menu is over the game and takes its input.
+    bool covered(engine::World& world) const;
+    void mouseMoved(engine::World& world, const SDL_MouseMotionEvent& e);
+    void mouseButton(engine::World& world, const SDL_MouseButtonEvent& e);
+    void pointerPressed(engine::World& world, engine::Vec2 frame);
+    void pointerReleased(engine::World& world, engine::Vec2 frame);
     void finger(engine::World& world, const SDL_TouchFingerEvent& e);
+    void typed(engine::World& world, const SDL_TextInputEvent& e);
     void key(engine::World& world, const SDL_KeyboardEvent& e);
-    // The overlays took the pointer: the game sees it released and its touches cancelled.
-    void releaseGamePointer();
+    void windowEvent(engine::World& world, const SDL_WindowEvent& e);
 
     bool headless_ = false;
     bool sdlStarted_ = false;
     bool vsync_ = false;
     bool closeRequested_ = false;
     bool minimised_ = false;
-    bool focused_ = true;
     int width_ = 0, height_ = 0;
     // Frame pixels per window coordinate (above 1 on high-density displays).
     float pointScale_ = 1;
@@ -112,6 +127,7 @@ class Frontend {
     SDL_Surface* frame_ = nullptr;
     SDL_Surface* captured_ = nullptr;
     std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<AudioOutput> audio_;
     SceneRenderer scene_;
     AdsOverlay ads_;
     DevMenu devMenu_;

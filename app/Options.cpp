@@ -58,6 +58,21 @@ std::optional<ScriptedDrag> parseDrag(const std::string& text) {
     return d;
 }
 
+std::optional<ScriptedCommand> parseCommand(const std::string& text) {
+    ScriptedCommand c{text, 1};
+    // Only a number after the last '@' is a frame: a label may hold an '@' of its own.
+    auto at = text.rfind('@');
+    if (at != std::string::npos) {
+        int frame = 0;
+        if (parseNumber(std::string_view(text).substr(at + 1), frame) && frame >= 1) {
+            c.path = text.substr(0, at);
+            c.frame = frame;
+        }
+    }
+    if (c.path.find('/') == std::string::npos) return std::nullopt;
+    return c;
+}
+
 ParseResult parseOptions(int argc, const char* const* argv) {
     ParseResult r;
     Options& o = r.options;
@@ -116,11 +131,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!value(o.scene)) return r;
         } else if (arg == "--command") {
             if (!value(v)) return r;
-            if (v.find('/') == std::string::npos) {
-                r.error = "--command needs \"Component/Label\", not \"" + v + "\"";
+            auto c = parseCommand(v);
+            if (!c) {
+                r.error =
+                    "--command needs \"Component/Label\" or \"Component/Label@FRAME\", not \"" + v + "\"";
                 return r;
             }
-            o.commands.push_back(v);
+            o.commands.push_back(*c);
         } else if (arg == "--drag") {
             if (!value(v)) return r;
             auto d = parseDrag(v);
@@ -151,7 +168,7 @@ std::string usageText() {
            "  --log-file FILE        also write the log to FILE\n"
            "  --verbose              show every log line on the console\n"
            "  --scene NAME           open this scene instead of the first one\n"
-           "  --command C/L          run developer command L of component C after the first frame\n"
+           "  --command C/L[@F]      run developer command L of component C after frame F (default 1)\n"
            "  --drag X0,Y0:X1,Y1@N[+S]  hold the pointer at X0,Y0 on frame S (default 1), move it\n"
            "                         to X1,Y1 over N frames, then release (window pixels, top left)\n"
            "  --drag X,Y@S           click at X,Y on frame S\n"

@@ -20,6 +20,12 @@ struct ScriptedDrag {
     int startFrame = 1;
 };
 
+// A developer command of --command: "Component/Label", run after frame `frame` (from 1).
+struct ScriptedCommand {
+    std::string path;
+    int frame = 1;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -34,7 +40,7 @@ struct Options {
     std::string saveDir;
     std::string logFile;
     std::string scene;
-    std::vector<std::string> commands;
+    std::vector<ScriptedCommand> commands;
     std::vector<ScriptedDrag> drags;
 };
 
@@ -48,6 +54,9 @@ ParseResult parseOptions(int argc, const char* const* argv);
 // Parses "X0,Y0:X1,Y1@N" or "X0,Y0:X1,Y1@N+S" (S: first frame, default 1) and "X,Y@S" for a
 // click; nullopt when malformed.
 std::optional<ScriptedDrag> parseDrag(const std::string& text);
+// Parses "Component/Label" or "Component/Label@F" (F: the frame after which it runs, default
+// 1); nullopt when malformed.
+std::optional<ScriptedCommand> parseCommand(const std::string& text);
 std::string usageText();
 
 }  // namespace frontend

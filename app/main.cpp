@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/Game.h"
+#include "app/MainLoop.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "content/StartScene.h"
 
 #include "content/AdsObject.h"
+#include "content/ClickSound.h"
 #include "content/Widgets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,7 +39,7 @@ void buildStart(engine::ObjectStore& store) {
     auto& button = buttonObject.addComponent<engine::Button>();
     button.color = {0.2f, 0.75f, 0.3f, 1};
     auto& starter = buttonObject.addComponent<game::StartButtonScript>();
-    starter.clickSound = kClickSoundClip;
+    starter.clickSound = clickSound();
     button.onClick.bindInScene(starter, &game::StartButtonScript::OnStartButtonClicked);
     SceneObject& text = store.createObject("Text", &buttonObject);
     auto& label = text.addComponent<engine::ScreenTextLabel>();

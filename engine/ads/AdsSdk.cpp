@@ -97,7 +97,8 @@ void AdsBanner::reset() {
 
 // --- SDK ---------------------------------------------------------------------------------
 
-AdsSdk::AdsSdk(World& /*world*/) : provider_(std::make_unique<SimulatedAdsProvider>()), banner_(*this) {}
+AdsSdk::AdsSdk(World& world)
+    : world_(world), provider_(std::make_unique<SimulatedAdsProvider>()), banner_(*this) {}
 
 AdsSdk::~AdsSdk() = default;
 
@@ -107,6 +108,7 @@ void AdsSdk::replaceProvider(std::unique_ptr<AdsProvider> provider) {
     testMode_ = false;
     initWaiters_.clear();
     loaded_.clear();
+    if (session_ && session_->started) world_.setPaused(PauseCause::Advert, false);
     session_.reset();
     banner_.reset();
     queue_.clear();
@@ -128,8 +130,8 @@ void AdsSdk::post(double delay, std::function<void()> deliver) {
 
 void AdsSdk::initialize(const std::string& gameId, bool testMode, Ref<InitializationListener> listener) {
     record("initialize");
-    auto fail = [&](InitializationError error, const char* message) {
-        post(0, [listener, error, message] {
+    auto fail = [&](InitializationError error, std::string message) {
+        post(0, [listener, error, message = std::move(message)] {
             if (auto* l = listener.get()) deliver([&] { l->OnInitializationFailed(error, message); });
         });
     };
@@ -145,10 +147,14 @@ void AdsSdk::initialize(const std::string& gameId, bool testMode, Ref<Initializa
         initWaiters_.push_back(std::move(listener));
         return;
     }
-    // The messages never quote the identifier.
-    if (gameId.empty()) return fail(InitializationError::INVALID_ARGUMENT, "the game id is empty");
+    // The messages name the setting, never the identifier itself.
+    if (gameId.empty())
+        return fail(InitializationError::INVALID_ARGUMENT,
+                    std::string("adverts are off because no game id is set in ") + kGameIdVariable);
     if (!isWellFormedGameId(gameId))
-        return fail(InitializationError::INVALID_ARGUMENT, "the game id must be 7 decimal digits");
+        return fail(InitializationError::INVALID_ARGUMENT,
+                    std::string("adverts are off because the game id in ") + kGameIdVariable +
+                        " is not 7 decimal digits");
     state_ = State::Initializing;
     testMode_ = testMode;
     initWaiters_.push_back(std::move(listener));
@@ -222,9 +228,12 @@ void AdsSdk::advanceSession(double now) {
             return;
         }
         s.started = true;
-        post(0, [listener = s.listener, id = s.adUnitId] {
+        world_.setPaused(PauseCause::Advert, true);
+        s.held.push_back([listener = s.listener, id = s.adUnitId] {
             if (auto* l = listener.get()) deliver([&] { l->OnAdsShowStart(id); });
         });
+        // On screen for one step at least, so that the application always sees the pause.
+        return;
     }
     if (!s.played && now + kTimeSlack >= s.startsAt + s.plan.length) {
         s.played = true;
@@ -233,10 +242,13 @@ void AdsSdk::advanceSession(double now) {
 }
 
 void AdsSdk::endSession(ShowCompletionState state) {
+    // The game was paused while the advert showed: all it said reaches the game now, in order.
+    for (auto& call : session_->held) post(0, std::move(call));
     post(0, [listener = session_->listener, id = session_->adUnitId, state] {
         if (auto* l = listener.get()) deliver([&] { l->OnAdsShowComplete(id, state); });
     });
     session_.reset();
+    world_.setPaused(PauseCause::Advert, false);
 }
 
 double AdsSdk::skipOpensAt() const {
@@ -274,10 +286,14 @@ bool AdsSdk::close() {
 
 bool AdsSdk::click() {
     if (!session_ || !session_->started) return false;
-    post(0, [listener = session_->listener, id = session_->adUnitId] {
+    session_->held.push_back([listener = session_->listener, id = session_->adUnitId] {
         if (auto* l = listener.get()) deliver([&] { l->OnAdsShowClick(id); });
     });
     return true;
+}
+
+void AdsSdk::runWhilePaused() {
+    advanceSession(Time::realTime());
 }
 
 void AdsSdk::runPhase(FramePhase phase) {

@@ -8,6 +8,13 @@
 //   delivery itself causes wait for the next frame, so one delivery never loops.
 // - Listeners are held as handles: a listener (or banner owner) destroyed before its callback
 //   is due receives nothing. A listener that is merely switched off or inactive still receives.
+// - A full-screen advert pauses the application as a phone's system does: from the end of the
+//   step in which it comes on screen until it closes, the world is paused by PauseCause::Advert
+//   (pause and focus-loss events, no game frame; World::setPaused). It plays on in real time
+//   meanwhile and takes the player's input through the front end. What it says (its start,
+//   its clicks) is held until it closes and then queued before its completion, so all of it
+//   reaches the listener at the first frame after the close, in that order; so does anything
+//   else that fell due meanwhile, since no delivery runs while no frame does.
 // - State (initialisation, loaded ad units, the advert on screen, the banner) lives as long as
 //   the world, so it survives scene loads like a component kept across loads.
 // - A failing listener is logged as an error; the remaining deliveries go on.
@@ -181,6 +188,7 @@ class AdsSdk : public WorldService {
     int pendingCallbacks() const { return static_cast<int>(queue_.size()); }
 
     void runPhase(FramePhase phase) override;
+    void runWhilePaused() override;
 
   private:
     friend class AdsBanner;
@@ -200,6 +208,8 @@ class AdsSdk : public WorldService {
         double startsAt = 0;
         bool started = false;
         bool played = false;
+        // The calls of the advert on screen (its start, its clicks), queued when it closes.
+        std::vector<std::function<void()>> held;
     };
 
     void replaceProvider(std::unique_ptr<AdsProvider> provider);
@@ -211,6 +221,7 @@ class AdsSdk : public WorldService {
     void endSession(ShowCompletionState state);
     double skipOpensAt() const;
 
+    World& world_;
     std::unique_ptr<AdsProvider> provider_;
     State state_ = State::NotInitialized;
     bool testMode_ = false;

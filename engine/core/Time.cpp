@@ -15,8 +15,18 @@ void Time::reset() {
     timeScale_ = 1;
 }
 
+namespace {
+double sane(double delta) {
+    return (delta >= 0 && std::isfinite(delta)) ? delta : 0;
+}
+}  // namespace
+
+void Time::advancePaused(double unscaledDelta) {
+    realTime_ += sane(unscaledDelta);
+}
+
 void Time::advance(double unscaledDelta) {
-    if (!(unscaledDelta >= 0) || !std::isfinite(unscaledDelta)) unscaledDelta = 0;
+    unscaledDelta = sane(unscaledDelta);
     unscaledDeltaTime_ = static_cast<float>(unscaledDelta);
     deltaTime_ = static_cast<float>(unscaledDelta * timeScale_);
     realTime_ += unscaledDelta;

@@ -21,6 +21,8 @@ class Time {
     // Used by the world only.
     static void reset();
     static void advance(double unscaledDelta);
+    // A step of the paused application: real time only; no frame is counted.
+    static void advancePaused(double unscaledDelta);
 
   private:
     static inline double time_ = 0;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/Time.h"
+#include "engine/io/Preferences.h"
 
 namespace engine {
 namespace {
@@ -155,6 +156,10 @@ void World::guarded(const char* where, const std::function<void()>& fn) {
 // --- Frame -----------------------------------------------------------------------------
 
 void World::step(double deltaSeconds) {
+    if (paused_) {
+        stepPaused(deltaSeconds);
+        return;
+    }
     inFrame_ = true;
     Time::advance(deltaSeconds);
     runStartPhase();
@@ -167,6 +172,18 @@ void World::step(double deltaSeconds) {
     applyDestructions();
     if (pendingScene_ >= 0) performSceneLoad();
     inFrame_ = false;
+    applyApplicationState();
+}
+
+void World::stepPaused(double deltaSeconds) {
+    inFrame_ = true;
+    Time::advancePaused(deltaSeconds);
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
+        WorldService* s = serviceOrder_[i];
+        guarded("service", [&] { s->runWhilePaused(); });
+    }
+    inFrame_ = false;
+    applyApplicationState();
 }
 
 void World::run(int frames, double deltaSeconds) {
@@ -620,6 +637,54 @@ void forEachLiveComponent(const std::vector<std::shared_ptr<SceneObject>>& objec
     }
 }
 }  // namespace
+
+const char* enumName(PauseCause cause) {
+    switch (cause) {
+        case PauseCause::Minimised:
+            return "Minimised";
+        case PauseCause::Advert:
+            return "Advert";
+        case PauseCause::DeveloperMenu:
+            return "DeveloperMenu";
+    }
+    return nullptr;
+}
+
+void World::setPaused(PauseCause cause, bool on) {
+    if (on && causes_ == 0) firstCause_ = cause;
+    causes_ = on ? (causes_ | causeBit(cause)) : (causes_ & ~causeBit(cause));
+    if (!inFrame_) applyApplicationState();
+}
+
+void World::setWindowFocused(bool focused) {
+    windowFocused_ = focused;
+    if (!inFrame_) applyApplicationState();
+}
+
+void World::applyApplicationState() {
+    constexpr unsigned covers = (1u << static_cast<unsigned>(PauseCause::Advert)) |
+                                (1u << static_cast<unsigned>(PauseCause::DeveloperMenu));
+    bool paused = causes_ != 0;
+    bool focused = windowFocused_ && (causes_ & covers) == 0;
+    if (paused != paused_) {
+        paused_ = paused;
+        if (paused)
+            Log::info("World: application paused ({0})", firstCause_);
+        else
+            Log::info("World: application resumed");
+        for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
+            WorldService* s = serviceOrder_[i];
+            guarded("service", [&] { s->onApplicationPause(paused); });
+        }
+        raisePause(paused);
+        if (paused) Preferences::flush();
+    }
+    if (focused != focused_) {
+        focused_ = focused;
+        raiseFocus(focused);
+        if (!focused) Preferences::flush();
+    }
+}
 
 void World::raisePause(bool paused) {
     forEachLiveComponent(objects_, [&](Component& c) { c.onPause(paused); });

@@ -65,6 +65,12 @@ struct SceneDefinition {
 
 enum class FramePhase { Contacts, Frame, Late, EndOfFrame };
 
+// What pauses the application, as a phone's system would: the window minimised, a full-screen
+// advert over the game, the developer menu over it. The two covers also take the focus.
+enum class PauseCause { Minimised, Advert, DeveloperMenu };
+
+const char* enumName(PauseCause cause);
+
 // An engine service owned by the world (contacts, tweens, adverts...). Created on first use.
 class WorldService {
   public:
@@ -72,6 +78,11 @@ class WorldService {
     virtual void runPhase(FramePhase /*phase*/) {}
     // After a scene load has destroyed the old scene, before the new one is built.
     virtual void onSceneUnloaded() {}
+    // The application pauses or resumes; called before the components hear of it.
+    virtual void onApplicationPause(bool /*paused*/) {}
+    // Once per step while the application is paused, in place of the frame: the platform's own
+    // work (the advert on screen plays on). Real time has advanced; game time has not.
+    virtual void runWhilePaused() {}
 };
 
 class World : public ObjectStore {
@@ -83,7 +94,8 @@ class World : public ObjectStore {
     World* asWorld() override { return this; }
 
     // --- Frame -------------------------------------------------------------------------
-    // Runs one frame of `deltaSeconds` of real time.
+    // Runs one frame of `deltaSeconds` of real time; while the application is paused, only
+    // advances real time and the platform's paused work (see Application state).
     void step(double deltaSeconds);
     // Runs `frames` frames of fixed length.
     void run(int frames, double deltaSeconds);
@@ -157,7 +169,29 @@ class World : public ObjectStore {
     // no component has it.
     bool runDevCommand(std::string_view path);
 
+    // --- Application state -------------------------------------------------------------
+    // The platform reports what pauses the application and whether its window has the focus.
+    // The application is paused while any cause holds, and focused while its window is and no
+    // cover (advert, developer menu) is up. Each change raises, once and in this order, the
+    // pause or resume event, then the focus-loss or focus-gain event; the preferences store is
+    // flushed after a pause and after a focus loss. A change made outside a step takes effect
+    // at once; one made inside a step (an advert opening in the services' phase) at the end of
+    // that step, so the frame in progress completes.
+    //
+    // While paused, step() runs no frame: real time advances (real-time waits that come due
+    // end on the first frame after), but game time, the frame count, start and frame steps,
+    // contacts, timed sequences, tweens, destructions and scene loads all wait; only the
+    // services' runWhilePaused runs. The game's held press and touches are released for it
+    // when the pause begins, and pointer feeds are ignored until it ends.
+    void setPaused(PauseCause cause, bool on);
+    void setWindowFocused(bool focused);
+    bool applicationPaused() const { return paused_; }
+    bool applicationFocused() const { return focused_; }
+    bool pausedBy(PauseCause cause) const { return (causes_ & causeBit(cause)) != 0; }
+
     // --- Application events -----------------------------------------------------------
+    // Straight to the components, with no state kept (tests; setPaused and setWindowFocused
+    // call these).
     void raisePause(bool paused);
     void raiseFocus(bool focused);
     void raiseQuit();
@@ -204,6 +238,10 @@ class World : public ObjectStore {
     void performSceneLoad();
     void buildScene(const SceneDefinition& def);
     void runPhase(FramePhase phase);
+    void stepPaused(double deltaSeconds);
+    // Raises the events of the changes to the pause causes and the window focus, once each.
+    void applyApplicationState();
+    static unsigned causeBit(PauseCause cause) { return 1u << static_cast<unsigned>(cause); }
     SceneObject& cloneTree(const SceneObject& source);
     void activateNewTree(SceneObject& root);
     void killSequencesOfDead();
@@ -218,6 +256,12 @@ class World : public ObjectStore {
     int pendingScene_ = -1;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    unsigned causes_ = 0;
+    // The cause that began the pause, for its log line.
+    PauseCause firstCause_ = PauseCause::Minimised;
+    bool windowFocused_ = true;
+    bool paused_ = false;
+    bool focused_ = true;
     std::map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
     World* previous_ = nullptr;

@@ -11,6 +11,13 @@ InputService* state() {
     return w ? &w->service<InputService>() : nullptr;
 }
 
+// The state to feed the pointer into: none while the application is paused, whose game must
+// not see the pointer move or press under an advert or the developer menu.
+InputService* feedState() {
+    World* w = World::current();
+    return w && !w->applicationPaused() ? &w->service<InputService>() : nullptr;
+}
+
 }  // namespace
 
 const char* enumName(TouchPhase phase) {
@@ -80,7 +87,7 @@ bool Input::pointerCaptured() {
 // --- Feeds ---------------------------------------------------------------------------------
 
 void Input::setMouseButton(bool pressed) {
-    InputService* s = state();
+    InputService* s = feedState();
     if (!s) return;
     if (pressed) {
         if (s->captured_ || s->held_) return;
@@ -93,11 +100,11 @@ void Input::setMouseButton(bool pressed) {
 }
 
 void Input::setMousePosition(Vec2 position) {
-    if (InputService* s = state()) s->mouse_ = position;
+    if (InputService* s = feedState()) s->mouse_ = position;
 }
 
 void Input::touchBegin(int fingerId, Vec2 position) {
-    InputService* s = state();
+    InputService* s = feedState();
     if (!s || s->captured_ || s->findTouch(fingerId)) return;
     InputService::TouchSlot slot;
     slot.touch = Touch{fingerId, position, Vec2{}, TouchPhase::Began};
@@ -106,7 +113,7 @@ void Input::touchBegin(int fingerId, Vec2 position) {
 }
 
 void Input::touchMove(int fingerId, Vec2 position) {
-    InputService* s = state();
+    InputService* s = feedState();
     InputService::TouchSlot* t = s ? s->findTouch(fingerId) : nullptr;
     if (!t) return;
     t->touch.position = position;
@@ -125,7 +132,7 @@ void InputService::finish(TouchSlot& t, TouchPhase phase) {
 }
 
 void Input::touchEnd(int fingerId, Vec2 position) {
-    InputService* s = state();
+    InputService* s = feedState();
     InputService::TouchSlot* t = s ? s->findTouch(fingerId) : nullptr;
     if (!t) return;
     t->touch.deltaPosition = Vec2{position.x - t->previous.x, position.y - t->previous.y};
@@ -156,6 +163,20 @@ InputService::InputService(World& /*world*/) {}
 
 void InputService::runPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) endFrame();
+}
+
+void InputService::onApplicationPause(bool paused) {
+    if (!paused) return;
+    // The first frame after the pause sees the release of a press it saw go down; a press no
+    // frame has seen yet simply never happened.
+    if (held_) up_ = !down_;
+    held_ = false;
+    down_ = false;
+    captured_ = false;
+    // Ended rather than Canceled: a game that ends its drag on a lifted finger must see it end.
+    for (TouchSlot& t : touches_)
+        if (!t.endPending && t.touch.phase != TouchPhase::Ended && t.touch.phase != TouchPhase::Canceled)
+            finish(t, TouchPhase::Ended);
 }
 
 InputService::TouchSlot* InputService::findTouch(int fingerId) {

@@ -16,6 +16,11 @@
 // Positions are in pixels with the origin at the bottom left of the window (the front end flips
 // its window coordinates). Only mouse button 0 is tracked; other buttons read as idle.
 //
+// While the application is paused (World::setPaused: minimised, under an advert or the
+// developer menu) the pointer feeds are ignored, so the position the game reads stays where it
+// was; the pause itself releases a held button and ends the touches, and the first frame after
+// it sees the release (phase Ended for a touch).
+//
 // The screen interface may capture the pointer (UiSystem::pointerDown): while it is captured,
 // presses of button 0 and new touches are not reported to the game, so a click on a button
 // never starts a drag.
@@ -84,6 +89,8 @@ class InputService : public WorldService {
   public:
     explicit InputService(World& world);
     void runPhase(FramePhase phase) override;
+    // A pause releases the game's held button and ends its touches.
+    void onApplicationPause(bool paused) override;
 
   private:
     friend class Input;

@@ -2,8 +2,9 @@
 //
 // One store per process; it survives scene loads. It is read from "preferences.json" in the
 // persistent data directory the first time any function is called (or from the directory
-// given to open), and changes stay in memory until save. The application's pause and quit
-// must call flush (the front end does), so a change is not lost when the player leaves.
+// given to open), and changes stay in memory until save. The application's pause, focus loss
+// and quit must call flush (the world does after a pause and a focus loss, the front end at
+// quit), so a change is not lost when the player leaves.
 //
 // Each key holds one value of one kind: setting a key replaces its value and its kind, and a
 // get of another kind returns the default (getInt of a string entry gives the default).

@@ -5,15 +5,16 @@
 
 namespace engine {
 
-void AudioSource::playOneShot(std::string_view clipName) {
-    if (clipName.empty()) return;
+void AudioSource::playOneShot(const AudioClipRef& clip) {
+    if (!clip) return;
     if (!isActiveAndEnabled()) {
         Log::warning("AudioSource: {0} cannot play {1}: the source is switched off or inactive",
-                     object().name(), clipName);
+                     object().name(), clip->name);
         return;
     }
-    lastClip_ = std::string(clipName);
+    lastClip_ = clip->name;
     ++playCount_;
+    AudioMixer::play(clip, volume);
 }
 
 }  // namespace engine

@@ -1,26 +1,27 @@
-// AudioSource: plays sound clips on an object. There is no audio device behind it: a clip
-// "played" is recorded (the front end may print or ignore it, tests read it).
+// AudioSource: plays sound clips on an object, through the platform's mixer (AudioMixer).
 //
-// A one-shot does not stop what the source already plays. A clip is named by a string; an
-// empty name is no clip and plays nothing. A switched-off source or one on an inactive object
+// A one-shot hands the clip to the mixer and does not stop what the source already plays; the
+// sound plays out there even when the source, its object or its scene is destroyed meanwhile.
+// A null clip is no clip and plays nothing. A switched-off source or one on an inactive object
 // plays nothing and logs a warning. To play on an object that may lack a source, look it up
 // with getComponent and add one when there is none.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/present/AudioMixer.h"
 
 namespace engine {
 
 class AudioSource : public Component {
   public:
-    void playOneShot(std::string_view clipName);
-    // The clip of the last one-shot, or empty.
+    void playOneShot(const AudioClipRef& clip);
+    // The name of the clip of the last one-shot, or empty.
     const std::string& lastClip() const { return lastClip_; }
     int playCount() const { return playCount_; }
 
+    // 0..1, applied to each one-shot as it starts.
     float volume = 1.0f;
 
   private:

@@ -93,6 +93,13 @@ bool UiSystem::pointerUp(Vec2 p) {
     return true;
 }
 
+void UiSystem::onApplicationPause(bool paused) {
+    if (!paused) return;
+    if (UiControl* pressed = pressed_.get()) pressed->pressed_ = false;
+    pressed_.reset();
+    captured_ = false;
+}
+
 void UiSystem::pointerMove(Vec2 p) {
     Input::setMousePosition(p);
     UiControl* hit = hitTest(p);

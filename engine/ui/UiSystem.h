@@ -50,6 +50,8 @@ class UiSystem : public WorldService {
     bool pointerUp(Vec2 screenPoint);
     // Hover states follow the pointer.
     void pointerMove(Vec2 screenPoint);
+    // A pause drops the press in progress: its release clicks nothing.
+    void onApplicationPause(bool paused) override;
 
     void typeText(std::string_view utf8);
     void backspace();

@@ -20,7 +20,7 @@ void StartButtonScript::onCreate() {
 
 void StartButtonScript::OnStartButtonClicked() {
     Log::info("StartButtonScript: Start button'a tıklandı! Level scene'ine geçiliyor...");
-    if (addClickSound && !clickSound.empty())
+    if (addClickSound && clickSound)
         if (engine::AudioSource* source = audioSource.get()) source->playOneShot(clickSound);
     LoadLevelScene();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/present/AudioMixer.h"
 
 namespace engine {
 class AudioSource;
@@ -26,8 +27,8 @@ class StartButtonScript : public engine::Component {
     // Button Settings: play clickSound on a click; at creation an audio source is added to the
     // object when it has none (turning this on later adds none).
     bool addClickSound = true;
-    // The clip's name; empty: no sound.
-    std::string clickSound;
+    // None: no sound.
+    engine::AudioClipRef clickSound;
 
     void OnStartButtonClicked();
 

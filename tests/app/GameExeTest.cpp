@@ -3,12 +3,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -113,9 +115,52 @@ TEST_F(GameExeTest, WindowedRunLogsWhatAHeadlessRunLogs) {
     std::string headless = logOf("--headless", "headless.txt");
     EXPECT_NE(headless.find("TestScene: button clicked 1"), std::string::npos);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string windowed = logOf("", "windowed.txt");
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(windowed, headless);
+}
+
+// Without a display neither the game nor scripts/play.sh runs unseen: both say so and fail.
+// (The script stops before it sets up or builds anything.)
+TEST_F(GameExeTest, WithoutADisplayTheGameSaysSoAndFails) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const std::string exe = std::string("\"") + CROWDRUN_GAME_EXE + "\" --frames 5";
+    const std::string script = std::string("bash \"") + CROWDRUN_SOURCE_DIR + "/scripts/play.sh\"";
+    for (const std::string& command : {exe, script}) {
+        std::string out = (dir / "out.txt").string();
+        int rc = std::system((noDisplay + command + " >\"" + out + "\" 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) != 0) << command;
+        EXPECT_NE(output().find("no display was found"), std::string::npos) << command << "\n" << output();
+    }
+}
+
+// An interstitial opened and never closed: after it opens the log holds only the progress
+// saves of the pause, the focus loss and the quit, where the level would have gone on.
+TEST_F(GameExeTest, AnAdvertLeftOpenStopsThePlayBehindIt) {
+    fs::path log = dir / "log.txt";
+    setenv("CROWDRUN_ADS_GAME_ID", "1234567", 1);
+    int rc =
+        run("--headless --frames 900 --seed 1 --command \"StartButtonScript/Test Start Button Click\" "
+            "--command \"AdsManager/Test Interstitial Ad@60\" --log-file \"" +
+            log.string() + "\"");
+    unsetenv("CROWDRUN_ADS_GAME_ID");
+    ASSERT_EQ(rc, 0) << output();
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    auto opened = std::find(lines.begin(), lines.end(), "Info: World: application paused (Advert)");
+    ASSERT_NE(opened, lines.end());
+    const std::string save = "Info: Level progress kaydedildi: Level 1";
+    EXPECT_EQ(std::vector<std::string>(opened + 1, lines.end()),
+              (std::vector<std::string>{save, save, save}));
+    // The level was being built and played up to then.
+    EXPECT_GT(std::count_if(lines.begin(), opened,
+                            [](const std::string& l) {
+                                return l.find("ProceduralLevelGenerator") != std::string::npos;
+                            }),
+              10);
 }
 
 TEST_F(GameExeTest, CommandLineErrorsAndHelp) {

@@ -31,11 +31,12 @@ constexpr int kW = 300, kH = 500;
 // Records what the game sees of the pointer each frame, and the application events.
 class PointerProbe : public engine::Component {
   public:
-    int downs = 0, ups = 0;
+    int downs = 0, ups = 0, frames = 0;
     std::vector<TouchPhase> phases;
     std::vector<Vec2> touchPositions;
     std::vector<std::string> events;
     void onFrame() override {
+        ++frames;
         if (Input::mouseButtonDown(0)) ++downs;
         if (Input::mouseButtonUp(0)) ++ups;
         if (Input::touchCount() > 0) {
@@ -270,6 +271,31 @@ TEST_F(InputMappingTest, DeveloperMenuTakesThePointerAndRunsCommands) {
     EXPECT_EQ(probe->resets, 2);
 }
 
+TEST_F(InputMappingTest, DeveloperMenuPausesTheGameAndFreezesItsPointer) {
+    ASSERT_TRUE(fe.ok());
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    send(mouseMotionEvent(30, 100));
+    step();
+    int frames = probe->frames;
+    send(f1);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "blur"}));
+    send(mouseMotionEvent(200, 300));
+    step(10);
+    EXPECT_EQ(probe->frames, frames);
+    EXPECT_EQ(Input::mousePosition(), (Vec2{30, kH - 100}));
+    SDL_Event escape = f1;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    send(escape);
+    EXPECT_FALSE(fe.devMenu().isOpen());
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
+    step();
+    EXPECT_EQ(probe->frames, frames + 1);
+    send(mouseMotionEvent(200, 300));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{200, kH - 300}));
+}
+
 // Listens to every advertising call and writes them down.
 class AdWatcher : public engine::Component,
                   public engine::ads::InitializationListener,
@@ -325,15 +351,14 @@ TEST_F(AdvertInputTest, FullScreenAdvertTakesThePointerUntilClosed) {
     AdWatcher& watcher = showAdvert(1, -1);
     auto& sdk = world.service<engine::ads::AdsSdk>();
     ASSERT_TRUE(frontend::AdsOverlay::active(world));
-    ASSERT_EQ(watcher.calls, (std::vector<std::string>{"ready", "loaded", "start"}));
+    ASSERT_EQ(watcher.calls, (std::vector<std::string>{"ready", "loaded"}));
 
     // While the advert shows, neither the button under it nor the game gets the press; a
-    // click on the advert is the advert's.
+    // click on the advert is the advert's (and reaches the game after the close).
     click(150, 250);
     step();
     EXPECT_EQ(buttonClicks, 0);
     EXPECT_EQ(probe->downs, 0);
-    EXPECT_EQ(watcher.calls.back(), "click");
     fe.render(world);
 
     // Played to its end, it waits for the close button.
@@ -343,9 +368,51 @@ TEST_F(AdvertInputTest, FullScreenAdvertTakesThePointerUntilClosed) {
     click(close.x + close.w / 2, close.y + close.h / 2);
     step();
     EXPECT_FALSE(frontend::AdsOverlay::active(world));
-    EXPECT_EQ(watcher.calls.back(), "complete COMPLETED");
+    EXPECT_EQ(watcher.calls,
+              (std::vector<std::string>{"ready", "loaded", "start", "click", "complete COMPLETED"}));
     click(150, 250);
     EXPECT_EQ(buttonClicks, 1);
+}
+
+// The advert opens while the player holds a drag on the game and another press on a button.
+TEST_F(AdvertInputTest, AnAdvertOpeningReleasesTheGamesPressAndTheGamesPointerStandsStill) {
+    ASSERT_TRUE(fe.ok());
+    int buttonClicks = 0;
+    addButton({0.5f, 0.5f}).onClick.add([&] { ++buttonClicks; });
+    send(mouseMotionEvent(20, 20));
+    send(mouseButtonEvent(20, 20, true));
+    step();
+    ASSERT_EQ(probe->downs, 1);
+    int frames = probe->frames;
+
+    AdWatcher& watcher = showAdvert(1, -1);
+    ASSERT_TRUE(frontend::AdsOverlay::active(world));
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "blur"}));
+    // The game played up to the advert, and not beyond.
+    int framesAtOpen = probe->frames;
+    EXPECT_GT(framesAtOpen, frames);
+    send(mouseMotionEvent(150, 250));
+    send(mouseButtonEvent(150, 250, false));
+    stepSeconds(1.1);
+    EXPECT_EQ(probe->frames, framesAtOpen);
+    EXPECT_EQ(Input::mousePosition(), (Vec2{20, kH - 20}));
+    ASSERT_TRUE(world.service<engine::ads::AdsSdk>().fullscreen().finished);
+    SDL_FRect close = frontend::AdsOverlay::closeButton(kW, kH);
+    click(close.x + close.w / 2, close.y + close.h / 2);
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
+    step();
+    // The first frame after the advert sees the release of the drag, and the close click is
+    // the advert's alone.
+    EXPECT_EQ(probe->ups, 1);
+    EXPECT_EQ(probe->downs, 1);
+    EXPECT_EQ(watcher.calls.back(), "complete COMPLETED");
+
+    // A button press the advert interrupts clicks nothing when released after it.
+    send(mouseButtonEvent(150, 250, true));
+    world.setPaused(engine::PauseCause::Advert, true);
+    world.setPaused(engine::PauseCause::Advert, false);
+    send(mouseButtonEvent(150, 250, false));
+    EXPECT_EQ(buttonClicks, 0);
 }
 
 TEST_F(AdvertInputTest, SkipButtonShowsOnceSkippingIsAllowed) {

@@ -32,7 +32,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.height, 480);
     EXPECT_EQ(o.scene, "Level");
     ASSERT_EQ(o.commands.size(), 1u);
-    EXPECT_EQ(o.commands[0], "LevelSystemManager/Show Level Info");
+    EXPECT_EQ(o.commands[0].path, "LevelSystemManager/Show Level Info");
+    EXPECT_EQ(o.commands[0].frame, 1);
     ASSERT_EQ(o.drags.size(), 1u);
     EXPECT_EQ(o.drags[0].fromX, 10);
     EXPECT_EQ(o.drags[0].toY, 40);
@@ -49,6 +50,28 @@ TEST(OptionsTest, RejectsMalformedValues) {
     };
     for (const auto& args : bad)
         EXPECT_NE(parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
+}
+
+TEST(OptionsTest, CommandsRunAfterTheFrameTheyName) {
+    struct Case {
+        const char* text;
+        const char* path;
+        int frame;
+    };
+    const Case cases[] = {
+        {"AdsManager/Test Interstitial Ad@60", "AdsManager/Test Interstitial Ad", 60},
+        {"AdsManager/Test Interstitial Ad", "AdsManager/Test Interstitial Ad", 1},
+        // Not a frame: the '@' belongs to the label.
+        {"Mail/Send @home", "Mail/Send @home", 1},
+        {"A/B@0", "A/B@0", 1},
+    };
+    for (const Case& c : cases) {
+        auto command = frontend::parseCommand(c.text);
+        ASSERT_TRUE(command) << c.text;
+        EXPECT_EQ(command->path, c.path);
+        EXPECT_EQ(command->frame, c.frame) << c.text;
+    }
+    EXPECT_FALSE(frontend::parseCommand("NoSlash@5"));
 }
 
 TEST(OptionsTest, DragDefaultsAndClicks) {

@@ -2,7 +2,8 @@
 // initial state and leaves it so, whatever ran before it in the same process (the suite also
 // runs shuffled in one process). Reset at both ends: the resources, the preferences store, both
 // data directories, the file hooks, the clocks and the time scale, the random seed, the ads
-// game identifier setting, the console and the log file, the object pool's development checks.
+// game identifier setting, the console and the log file, the object pool's development checks,
+// the sound mixer's voices.
 //
 // The data directories and the preferences store point into a scratch directory of the test's
 // own, so that no test reads or writes the player's files. Fixtures that need a directory of
@@ -22,6 +23,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/present/AudioMixer.h"
 #include "support/TempDir.h"
 
 namespace testing_support {
@@ -55,6 +57,7 @@ class IsolatedTest : public ::testing::Test {
         engine::Log::setFile("");
         engine::Log::setConsoleVerbose(false);
         engine::Log::setConsoleEnabled(true);
+        engine::AudioMixer::reset();
 #ifdef NDEBUG
         engine::ObjectPoolChecks::setDevelopmentChecks(false);
 #else

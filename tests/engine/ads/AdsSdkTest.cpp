@@ -90,11 +90,18 @@ TEST_F(AdsSdkTest, CallbacksArriveOnlyAtTheNextDeliveryNeverInsideTheRequest) {
     EXPECT_EQ(listener.calls, Calls{"init complete"});
     EXPECT_TRUE(sdk.testMode());
 
-    // A show requested from the load callback waits for the next frame's delivery.
+    // A show requested from the load callback starts at the next frame. The advert is then on
+    // screen for a step, with the game paused, and what it said arrives at the first frame after
+    // it closed.
     listener.calls.clear();
     listener.showWhenLoaded = true;
     sdk.load("Rewarded_Android", listener);
     step();
+    EXPECT_EQ(listener.calls, Calls{"loaded Rewarded_Android"});
+    step();
+    EXPECT_TRUE(world.applicationPaused());
+    step();
+    EXPECT_FALSE(world.applicationPaused());
     EXPECT_EQ(listener.calls, Calls{"loaded Rewarded_Android"});
     step();
     EXPECT_EQ(listener.calls, (Calls{"loaded Rewarded_Android", "start Rewarded_Android",
@@ -162,7 +169,7 @@ TEST_F(AdsSdkTest, ScriptedLoadAndShowOutcomesReachTheRightListenerOperation) {
         sdk.load("Rewarded_Android", listener);
         step();
         sdk.show("Rewarded_Android", listener);
-        step();
+        step(3);
         EXPECT_EQ(listener.calls, (Calls{"loaded Rewarded_Android", "start Rewarded_Android",
                                          engine::Log::format("complete Rewarded_Android {0}", state)}));
     }
@@ -283,7 +290,9 @@ TEST_F(AdsSdkTest, SimulatedAdvertCanBeSkippedOrWatchedToTheEnd) {
         EXPECT_EQ(listener.calls, Calls{"loaded Rewarded_Android"});
         sdk.show("Rewarded_Android", listener);
         stepSeconds(s.showStartDelay);
-        EXPECT_EQ(listener.calls.back(), "start Rewarded_Android");
+        // On screen, the game paused: the advert's start waits for its close.
+        EXPECT_TRUE(world.pausedBy(engine::PauseCause::Advert));
+        EXPECT_EQ(listener.calls, Calls{"loaded Rewarded_Android"});
     };
 
     loadAndStart();
@@ -296,8 +305,10 @@ TEST_F(AdsSdkTest, SimulatedAdvertCanBeSkippedOrWatchedToTheEnd) {
     EXPECT_TRUE(sdk.fullscreen().skipAllowed);
     EXPECT_TRUE(sdk.skip());
     EXPECT_FALSE(sdk.fullscreen().showing);
+    EXPECT_FALSE(world.applicationPaused());
     step();
-    EXPECT_EQ(listener.calls.back(), "complete Rewarded_Android SKIPPED");
+    EXPECT_EQ(listener.calls, (Calls{"loaded Rewarded_Android", "start Rewarded_Android",
+                                     "complete Rewarded_Android SKIPPED"}));
 
     // Watched to the end while the game stands still at time scale 0, then closed.
     loadAndStart();

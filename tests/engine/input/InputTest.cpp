@@ -132,3 +132,38 @@ TEST_F(InputTest, NewWorldStartsIdle) {
 }
 
 }  // namespace
+
+namespace {
+
+// An advert or the developer menu over the game: the game's press ends, and the pointer stands
+// still for it until the cover goes.
+TEST_F(InputTest, APauseReleasesTheHeldPressAndTheTouchesAndFreezesThePointer) {
+    step();
+    Input::setMousePosition({10, 20});
+    Input::setMouseButton(true);
+    Input::touchBegin(3, {10, 20});
+    step();
+    recorder.mouse.clear();
+    recorder.touch0.clear();
+
+    world.setPaused(engine::PauseCause::Advert, true);
+    Input::setMousePosition({300, 400});
+    Input::setMouseButton(false);
+    Input::setMouseButton(true);
+    Input::touchBegin(4, {300, 400});
+    Input::touchMove(3, {300, 400});
+    step(5);
+    EXPECT_TRUE(recorder.mouse.empty());
+    world.setPaused(engine::PauseCause::Advert, false);
+    step(2);
+
+    EXPECT_EQ(recorder.mouse, (std::vector<Seen>{{false, false, true}, {false, false, false}}));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{10, 20}));
+    ASSERT_EQ(recorder.touch0.size(), 2u);
+    EXPECT_EQ(recorder.touch0[0].fingerId, 3);
+    EXPECT_EQ(recorder.touch0[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(recorder.touch0[0].position, (Vec2{10, 20}));
+    EXPECT_EQ(recorder.touchCounts.back(), 0);
+}
+
+}  // namespace

@@ -50,18 +50,50 @@ TEST_F(PresentationTest, ParticleEffectPlaysOnActivationForItsDuration) {
     EXPECT_FALSE(fx.isPlaying());
 }
 
-TEST_F(PresentationTest, AudioSourceRecordsOneShotsOnlyWhenItCanPlay) {
+engine::AudioClipRef clipOf(const char* name, std::vector<float> samples) {
+    return std::make_shared<const engine::AudioClip>(engine::AudioClip{name, std::move(samples)});
+}
+
+std::vector<float> mixed(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames), -9.0f);
+    engine::AudioMixer::mix(out.data(), frames);
+    return out;
+}
+
+TEST_F(PresentationTest, OneShotsPlayOutOnTheMixerAfterTheirSourceIsGone) {
     auto& o = world.createObject("StartButton");
     auto& source = o.addComponent<engine::AudioSource>();
-    source.playOneShot("click");
-    source.playOneShot("");
+    source.volume = 0.5f;
+    source.playOneShot(clipOf("click", {0.8f, 0.8f, 0.8f}));
+    source.playOneShot(nullptr);
     EXPECT_EQ(source.lastClip(), "click");
     EXPECT_EQ(source.playCount(), 1);
     source.setEnabled(false);
-    source.playOneShot("other");
+    source.playOneShot(clipOf("other", {1}));
     EXPECT_EQ(source.lastClip(), "click");
     EXPECT_TRUE(
         log.contains("AudioSource: StartButton cannot play other: the source is switched off or inactive"));
+    source.setEnabled(true);
+    source.volume = 1;
+    source.playOneShot(clipOf("loud", {0.7f}));
+
+    world.destroy(o);
+    step();
+    ASSERT_EQ(world.find("StartButton"), nullptr);
+    // Both one-shots still play: they sum and clip, and silence follows the last sample.
+    EXPECT_EQ(mixed(2), (std::vector<float>{1.0f, 0.4f}));
+    EXPECT_EQ(engine::AudioMixer::finishedCount(), 1);
+    EXPECT_EQ(mixed(3), (std::vector<float>{0.4f, 0, 0}));
+    EXPECT_EQ(engine::AudioMixer::voiceCount(), 0);
+    EXPECT_EQ(engine::AudioMixer::finishedCount(), 2);
+
+    // Nothing pulls a mixer without an output: beyond the limit the oldest waiting voice goes.
+    for (int i = 0; i <= engine::AudioMixer::kMaxVoices; ++i)
+        engine::AudioMixer::play(clipOf("tick", {static_cast<float>(i) / 1000}));
+    EXPECT_EQ(engine::AudioMixer::voiceCount(), engine::AudioMixer::kMaxVoices);
+    float sum = 0;
+    for (int i = 1; i <= engine::AudioMixer::kMaxVoices; ++i) sum += static_cast<float>(i) / 1000;
+    EXPECT_FLOAT_EQ(mixed(1)[0], sum);
 }
 
 }  // namespace

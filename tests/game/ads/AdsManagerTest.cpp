@@ -190,8 +190,10 @@ TEST_F(AdsManagerTest, WithoutInitialisationEveryRequestOnlyWarns) {
     ::unsetenv(kGameIdVariable);
     AdsManager& ads = startLevel();
     EXPECT_FALSE(ads.IsAdsInitialized());
-    EXPECT_TRUE(log.contains(
-        "AdsManager: Reklam SDK'sı başlatılamadı! Hata: INVALID_ARGUMENT - the game id is empty"));
+    EXPECT_TRUE(
+        log.contains("AdsManager: Reklam SDK'sı başlatılamadı! Hata: INVALID_ARGUMENT - adverts are off "
+                     "because no game id "
+                     "is set in CROWDRUN_ADS_GAME_ID"));
     log.clear();
     ads.OnLevelChanged(3);
     ads.ShowRewardedAd();
@@ -233,7 +235,10 @@ TEST_F(AdsManagerTest, ACompletedRewardedAdvertStoresTheFlagAndReloadsAfterATent
                                "AdsManager: ShowRewardedAd fonksiyonu başarıyla tamamlandı!",
                                "=== ShowRewardedAd Fonksiyonu Sonlandı ===",
                            }));
-    // Frame 1 delivers the load and shows; frame 2 starts and completes the advert.
+    // Frame 1 delivers the load and shows; frame 2 starts the advert, which pauses the game;
+    // the paused step 3 plays it to its end; frame 4 hears that it started and completed.
+    step(2);
+    EXPECT_TRUE(world.applicationPaused());
     step(2);
     const std::string completed =
         "AdsManager: Reklam gösterimi tamamlandı! Placement ID: Rewarded_Android, State: COMPLETED";
@@ -416,7 +421,7 @@ TEST_F(AdsManagerTest, ADestroyedManagerHearsNothingAndIsReplaced) {
     // Destroyed while the reload waits: the sequence ends with it, nothing is stored or loaded.
     script.setLoad("Rewarded_Android", {});
     AdsManager::Instance->ShowRewardedAd();
-    step(3);
+    step(5);
     ASSERT_TRUE(log.contains("AdsManager: ReloadLevelWithDelay başladı!"));
     world.destroy(AdsManager::Instance->object());
     step(10);

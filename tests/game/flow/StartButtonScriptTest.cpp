@@ -1,9 +1,11 @@
 #include "game/flow/StartButtonScript.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "content/ClickSound.h"
 #include "content/Content.h"
 #include "content/StartScene.h"
 #include "engine/present/AudioSource.h"
@@ -62,6 +64,15 @@ TEST_F(StartButtonTest, TheGameOpensOnTheStartSceneWhoseButtonPlaysItsClickAndLo
     step();
     EXPECT_EQ(world.activeSceneName(), "Level");
     EXPECT_NE(world.find("GameManager"), nullptr);
+    // The button and its source went with the start scene; the click plays out on the mixer,
+    // sample for sample.
+    EXPECT_EQ(world.find(content::kStartButtonName), nullptr);
+    const std::vector<float>& click = content::clickSound()->samples;
+    std::vector<float> heard(click.size() + 10);
+    engine::AudioMixer::mix(heard.data(), static_cast<int>(heard.size()));
+    EXPECT_TRUE(std::equal(click.begin(), click.end(), heard.begin()));
+    EXPECT_EQ(engine::AudioMixer::finishedCount(), 1);
+    EXPECT_EQ(engine::AudioMixer::voiceCount(), 0);
 }
 
 TEST_F(StartButtonTest, ANameTheWorldRefusesFallsBackToTheBuildIndexOfItsFileName) {
@@ -118,16 +129,16 @@ TEST_F(StartButtonTest, TheClickSoundNeedsTheSettingTheClipAndASource) {
         const char* name;
         bool ownSource;
         bool addClickSound;
-        const char* clip;
+        bool clip;
         int sources;
         int plays;
     };
     const Case cases[] = {
-        {"source added", false, true, "click", 1, 1},
-        {"own source kept", true, true, "click", 1, 1},
-        {"no setting, no source", false, false, "click", 0, 0},
-        {"setting off, own source silent", true, false, "click", 1, 0},
-        {"no clip", false, true, "", 1, 0},
+        {"source added", false, true, true, 1, 1},
+        {"own source kept", true, true, true, 1, 1},
+        {"no setting, no source", false, false, true, 0, 0},
+        {"setting off, own source silent", true, false, true, 1, 0},
+        {"no clip", false, true, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +147,7 @@ TEST_F(StartButtonTest, TheClickSoundNeedsTheSettingTheClipAndASource) {
         if (c.ownSource) t.root().addComponent<AudioSource>();
         auto& proto = t.root().addComponent<StartButtonScript>();
         proto.addClickSound = c.addClickSound;
-        proto.clickSound = c.clip;
+        if (c.clip) proto.clickSound = content::clickSound();
         engine::SceneObject& o = world.copy(t.root());
         o.getComponent<StartButtonScript>()->OnStartButtonClicked();
         auto sources = o.getComponents<AudioSource>();

@@ -182,7 +182,8 @@ TEST_F(RewardedTopUpTest, ACompletedRewardedAdvertRestartsTheLevelWithFiftyStick
     game::AdsManager* ads = game::AdsManager::Instance.get();
     ASSERT_NE(ads, nullptr);
     ads->ShowRewardedAd();
-    step(2);
+    // Loaded and shown, on screen over the paused game for a step, then heard as completed.
+    step(4);
     ASSERT_TRUE(log.contains("AdsManager: Rewarded reklam tamamlandı! OnRewardedAdCompleted çağrılıyor..."));
     log.clear();
 
