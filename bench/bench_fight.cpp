@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
 

@@ -1,11 +1,11 @@
 #include "content/Content.h"
 
-#include "content/EnemySpawnerObject.h"
-#include "content/LevelNavigationScreen.h"
-#include "content/LevelScene.h"
-#include "content/LevelTemplates.h"
-#include "content/StartScene.h"
-#include "content/TestScene.h"
+#include "content/scenes/LevelNavigationScene.h"
+#include "content/scenes/LevelScene.h"
+#include "content/scenes/LevelVSScene.h"
+#include "content/scenes/StartScene.h"
+#include "content/scenes/TestScene.h"
+#include "content/templates/LevelTemplates.h"
 
 namespace content {
 

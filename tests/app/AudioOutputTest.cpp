@@ -6,9 +6,9 @@
 
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
-#include "content/ClickSound.h"
 #include "content/Content.h"
-#include "content/StartScene.h"
+#include "content/scenes/ClickSound.h"
+#include "content/scenes/StartScene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/present/AudioMixer.h"
 #include "engine/ui/UiRect.h"

@@ -5,7 +5,7 @@
 #include "app/AdsOverlay.h"
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
-#include "content/TestScene.h"
+#include "content/scenes/TestScene.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/SimulatedAdsProvider.h"
 #include "engine/input/Input.h"

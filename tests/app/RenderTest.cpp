@@ -5,7 +5,7 @@
 
 #include "app/Frontend.h"
 #include "app/View.h"
-#include "content/TestScene.h"
+#include "content/scenes/TestScene.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"

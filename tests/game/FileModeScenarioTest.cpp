@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/EndOfLevelPanels.h"
+#include "content/scenes/EndOfLevelPanels.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/ScriptedAdsProvider.h"
 #include "engine/io/Files.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/AdsObject.h"
+#include "content/scenes/AdsObject.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/ads/ScriptedAdsProvider.h"
 #include "engine/core/Time.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/EnemySpawnerObject.h"
-#include "content/RoadTemplates.h"
+#include "content/scenes/LevelVSScene.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/TextLabel.h"
@@ -27,7 +27,7 @@ namespace {
 // A spawner in a bare world with the game's enemy area template.
 class EnemyVSManagerTest : public testing_support::WorldFixture {
   protected:
-    EnemyVSManagerTest() { content::registerRoadTemplates(); }
+    EnemyVSManagerTest() { content::registerObstacleTemplates(); }
     ~EnemyVSManagerTest() override { engine::Time::setTimeScale(1); }
 
     void makeBuilder(float startZ) {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/crowd/EnemyManager.h"

@@ -1,4 +1,4 @@
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"

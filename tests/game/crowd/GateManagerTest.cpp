@@ -4,7 +4,7 @@
 #include <limits>
 #include <map>
 
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/GateValueCollector.h"
@@ -18,7 +18,7 @@ namespace {
 class GateManagerTest : public testing_support::WorldFixture {
   protected:
     GateManagerTest() {
-        content::registerRoadTemplates();
+        content::registerObstacleTemplates();
         builder = &world.createObject("GameManager").addComponent<game::ProceduralLevelGenerator>();
         setRange(100, 80);
     }

@@ -1,6 +1,6 @@
 #include "game/crowd/StickmanSpawner.h"
 
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/present/AnimationController.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/EndOfLevelPanels.h"
+#include "content/scenes/EndOfLevelPanels.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"

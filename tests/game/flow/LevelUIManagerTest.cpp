@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/LevelNavigationScreen.h"
+#include "content/scenes/LevelNavigationScene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/ClickSound.h"
 #include "content/Content.h"
-#include "content/StartScene.h"
+#include "content/scenes/ClickSound.h"
+#include "content/scenes/StartScene.h"
 #include "engine/present/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "support/FlowFixture.h"

@@ -1,4 +1,4 @@
-#include "content/ClickSound.h"
+#include "content/scenes/ClickSound.h"
 
 #include <cmath>
 #include <numbers>

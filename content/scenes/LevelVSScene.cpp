@@ -1,6 +1,6 @@
-#include "content/EnemySpawnerObject.h"
+#include "content/scenes/LevelVSScene.h"
 
-#include "content/LevelScene.h"
+#include "content/scenes/LevelScene.h"
 #include "game/crowd/EnemyVSManager.h"
 
 namespace content {

@@ -1,8 +1,8 @@
-#include "content/StartScene.h"
+#include "content/scenes/StartScene.h"
 
-#include "content/AdsObject.h"
-#include "content/ClickSound.h"
-#include "content/Widgets.h"
+#include "content/scenes/AdsObject.h"
+#include "content/scenes/ClickSound.h"
+#include "content/scenes/Widgets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"

@@ -2,7 +2,7 @@
 // area and the red stickman it fills itself with. What a scene editor would hold.
 #pragma once
 
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 
 namespace content {
 
@@ -15,6 +15,6 @@ inline constexpr const char* kRedStickmanPath = "Prefabs/Red Stickman";
 
 // Registers the gate pair, the three obstacles and the red stickman as resources, replacing
 // earlier ones. The level scene sets the red stickmen's layer to ignore itself.
-void registerRoadTemplates();
+void registerObstacleTemplates();
 
 }  // namespace content

@@ -6,7 +6,7 @@
 //     Visual      tag "player", layer 8; BoxCollider trigger, Shape ground quad (shadow)
 //     Stickmen    the stickman container
 //     Counter     WorldTextLabel above the crowd
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Shape.h"

@@ -1,4 +1,4 @@
-#include "content/Widgets.h"
+#include "content/scenes/Widgets.h"
 
 #include "engine/ui/UiRect.h"
 

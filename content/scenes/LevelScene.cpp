@@ -11,10 +11,10 @@
 //   Canvas          Canvas (end of level; hidden by every build), the win and lose panels
 //   GamePanelController  the panels' controller (outside the hidden canvas)
 //   Scenery         grass tiles (Shape ground quads) under the road
-#include "content/LevelScene.h"
+#include "content/scenes/LevelScene.h"
 
-#include "content/EndOfLevelPanels.h"
-#include "content/LevelTemplates.h"
+#include "content/scenes/EndOfLevelPanels.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/ContactService.h"
 #include "engine/present/Camera.h"

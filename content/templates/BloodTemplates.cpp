@@ -3,7 +3,7 @@
 //
 //   Blood Red Blue   Blood, ParticleEffect (red and blue)
 //   Blood Blue       Blood, ParticleEffect (blue)
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/present/ParticleEffect.h"
 #include "game/crowd/Blood.h"

@@ -1,7 +1,7 @@
-#include "content/LevelNavigationScreen.h"
+#include "content/scenes/LevelNavigationScene.h"
 
-#include "content/LevelScene.h"
-#include "content/Widgets.h"
+#include "content/scenes/LevelScene.h"
+#include "content/scenes/Widgets.h"
 #include "engine/ui/Canvas.h"
 
 #include "engine/ui/Panel.h"

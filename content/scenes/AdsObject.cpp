@@ -1,4 +1,4 @@
-#include "content/AdsObject.h"
+#include "content/scenes/AdsObject.h"
 
 #include "game/ads/AdsManager.h"
 

@@ -5,7 +5,7 @@
 //   Player Stickman   tag "Stickman", layer 8; PlayerStickmanManager, Body,
 //                     SphereCollider trigger, AnimationController, Shape stick figure
 // Needs the blood templates registered first.
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/present/AnimationController.h"

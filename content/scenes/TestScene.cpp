@@ -1,4 +1,4 @@
-#include "content/TestScene.h"
+#include "content/scenes/TestScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/present/AnimationController.h"

@@ -4,7 +4,7 @@
 //   Road            Shape ground quad (asphalt), draw layer -2
 //     Kerb Left     Shape box
 //     Kerb Right    Shape box
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Shape.h"
 

@@ -1,6 +1,6 @@
-#include "content/EndOfLevelPanels.h"
+#include "content/scenes/EndOfLevelPanels.h"
 
-#include "content/Widgets.h"
+#include "content/scenes/Widgets.h"
 
 #include <string>
 

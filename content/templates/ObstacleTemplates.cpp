@@ -1,4 +1,4 @@
-// The road's templates, tree by tree:
+// The obstacle templates on the road, tree by tree:
 //
 //   Gate Manager       tag "gate"; GateValueCollector
 //     Right Gate       GateManager (stores 100 / 80 / 0), BoxCollider trigger, Shape box
@@ -23,7 +23,7 @@
 //
 //   Red Stickman       tag "red_stickman", layer kRedStickmanLayer; SphereCollider trigger,
 //                      AnimationController ("run"), Shape stick figure
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
@@ -166,7 +166,7 @@ void buildEnemyArea(engine::Template& t, const engine::Ref<SceneObject>& redStic
 
 }  // namespace
 
-void registerRoadTemplates() {
+void registerObstacleTemplates() {
     buildGatePair(engine::Resources::add(kGatePairPath, "Gate Manager"));
     buildRoller(engine::Resources::add(kObstacleRollerPath, "Obstacle Roller"));
     buildSpikes(engine::Resources::add(kSpikesAreaPath, "Spikes Area"));

@@ -1,6 +1,6 @@
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 
-#include "content/RoadTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 
 namespace content {
 
@@ -12,7 +12,7 @@ void registerLevelTemplates() {
     addStickmanTemplate();
     addPlayerTemplate();
     // The gate pair, the obstacles and the red stickmen.
-    registerRoadTemplates();
+    registerObstacleTemplates();
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 //     Checkers        Shape ground quad
 //     Trigger         tag "finish", BoxCollider trigger across the road
 //     Post Left/Right Shape cylinder
-#include "content/LevelTemplates.h"
+#include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Shape.h"
