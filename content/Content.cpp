@@ -6,10 +6,16 @@
 #include "content/scenes/StartScene.h"
 #include "content/scenes/TestScene.h"
 #include "content/templates/LevelTemplates.h"
+#include "engine/physics/ContactService.h"
 
 namespace content {
 
 void registerContent(engine::World& world) {
+    // The contact layer matrix holds for the world's life, whatever scene is loaded.
+    auto& contacts = world.service<engine::ContactService>();
+    contacts.setLayersCollide(kCrowdStickmanLayer, kCrowdStickmanLayer, false);
+    contacts.setLayersCollide(kRedStickmanLayer, kRedStickmanLayer, false);
+
     registerLevelTemplates();
     registerStartScene(world);
     registerLevelScene(world);

@@ -5,7 +5,8 @@
 
 namespace content {
 
-// Registers every scene of the build list (in build order) and every resource template.
+// Registers every scene of the build list (in build order) and every resource template, and sets
+// the world's contact layer matrix.
 void registerContent(engine::World& world);
 
 // The scene the game opens with.

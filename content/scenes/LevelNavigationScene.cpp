@@ -90,8 +90,8 @@ game::LevelUIManager& addLevelNavigationScreen(engine::ObjectStore& store, Scene
 
 void registerLevelNavigationScene(engine::World& world) {
     world.registerScene(
-        {kLevelNavigationSceneName, "Scenes/Level Navigation", [&world](engine::ObjectStore& store) {
-             buildLevelScene(world, store);
+        {kLevelNavigationSceneName, "Scenes/Level Navigation", [](engine::ObjectStore& store) {
+             buildLevelScene(store);
              SceneObject& canvas = store.createObject("DeveloperCanvas");
              canvas.addComponent<engine::Canvas>().sortOrder = 20;
              addLevelNavigationScreen(store, canvas);

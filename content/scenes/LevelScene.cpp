@@ -16,7 +16,6 @@
 #include "content/scenes/EndOfLevelPanels.h"
 #include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
-#include "engine/physics/ContactService.h"
 #include "engine/present/Camera.h"
 #include "engine/present/FollowCamera.h"
 #include "engine/render/Shape.h"
@@ -44,11 +43,7 @@ engine::Ref<T> componentOf(const char* path) {
 
 }  // namespace
 
-void buildLevelScene(engine::World& world, engine::ObjectStore& store) {
-    auto& contacts = world.service<engine::ContactService>();
-    contacts.setLayersCollide(kCrowdStickmanLayer, kCrowdStickmanLayer, false);
-    contacts.setLayersCollide(kRedStickmanLayer, kRedStickmanLayer, false);
-
+void buildLevelScene(engine::ObjectStore& store) {
     engine::SceneObject& gm = store.createObject("GameManager");
     auto& builder = gm.addComponent<game::ProceduralLevelGenerator>();
     auto& stickmen = gm.addComponent<game::StickmanSpawner>();
@@ -100,8 +95,8 @@ void buildLevelScene(engine::World& world, engine::ObjectStore& store) {
 }
 
 void registerLevelScene(engine::World& world) {
-    world.registerScene({kLevelSceneName, "Scenes/Level",
-                         [&world](engine::ObjectStore& store) { buildLevelScene(world, store); }});
+    world.registerScene(
+        {kLevelSceneName, "Scenes/Level", [](engine::ObjectStore& store) { buildLevelScene(store); }});
 }
 
 }  // namespace content

@@ -10,6 +10,6 @@ inline constexpr const char* kLevelSceneName = "Level";
 
 void registerLevelScene(engine::World& world);
 // The scene's objects, for scenes built on it.
-void buildLevelScene(engine::World& world, engine::ObjectStore& store);
+void buildLevelScene(engine::ObjectStore& store);
 
 }  // namespace content

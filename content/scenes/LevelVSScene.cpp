@@ -14,8 +14,8 @@ engine::SceneObject& addEnemySpawner(engine::ObjectStore& store) {
 }
 
 void registerEnemyVSLevelScene(engine::World& world) {
-    world.registerScene({kEnemyVSLevelSceneName, "Scenes/Level VS", [&world](engine::ObjectStore& store) {
-                             buildLevelScene(world, store);
+    world.registerScene({kEnemyVSLevelSceneName, "Scenes/Level VS", [](engine::ObjectStore& store) {
+                             buildLevelScene(store);
                              addEnemySpawner(store);
                          }});
 }

@@ -14,7 +14,7 @@ inline constexpr const char* kEnemyAreaPath = "Prefabs/Enemy Area";
 inline constexpr const char* kRedStickmanPath = "Prefabs/Red Stickman";
 
 // Registers the gate pair, the three obstacles and the red stickman as resources, replacing
-// earlier ones. The level scene sets the red stickmen's layer to ignore itself.
+// earlier ones. Content registration sets the red stickmen's layer to ignore itself.
 void registerObstacleTemplates();
 
 }  // namespace content
