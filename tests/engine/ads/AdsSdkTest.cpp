@@ -206,7 +206,10 @@ TEST_F(AdsSdkTest, EmptyOrMalformedGameIdFailsWithInvalidArgument) {
         sdk.initialize(id, false, listener);
         step();
         ASSERT_EQ(listener.calls.size(), 1u) << id;
-        EXPECT_EQ(listener.calls[0].rfind("init failed INVALID_ARGUMENT: ", 0), 0u) << listener.calls[0];
+        EXPECT_EQ(listener.calls[0].rfind("init failed INVALID_ARGUMENT: adverts are off because ", 0), 0u)
+            << listener.calls[0];
+        // The reason names the setting to fill in.
+        EXPECT_NE(listener.calls[0].find(kGameIdVariable), std::string::npos) << listener.calls[0];
         if (*id) {
             EXPECT_EQ(listener.calls[0].find(id), std::string::npos) << "the id must never be echoed";
         }
