@@ -34,6 +34,9 @@ Frontend::Frontend(const FrontendSettings& settings) : headless_(settings.headle
         // Overrides any SDL_VIDEODRIVER in the environment: a headless run must never try a
         // display.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        // An earlier headless front end's override would hide the display from this one.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL: ") + SDL_GetError();
