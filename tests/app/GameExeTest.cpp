@@ -141,8 +141,10 @@ TEST_F(GameExeTest, WithoutADisplayTheGameSaysSoAndFails) {
 TEST_F(GameExeTest, AnAdvertLeftOpenStopsThePlayBehindIt) {
     fs::path log = dir / "log.txt";
     setenv("CROWDRUN_ADS_GAME_ID", "1234567", 1);
+    // The README's command, shorter and smaller: the advert opens near frame 130.
     int rc =
-        run("--headless --frames 900 --seed 1 --command \"StartButtonScript/Test Start Button Click\" "
+        run("--headless --frames 300 --size 240x400 --seed 1 --command \"StartButtonScript/Test Start Button "
+            "Click\" "
             "--command \"AdsManager/Test Interstitial Ad@60\" --log-file \"" +
             log.string() + "\"");
     unsetenv("CROWDRUN_ADS_GAME_ID");
