@@ -15,10 +15,30 @@ using engine::Log;
 
 // --- Creation and start-up ---------------------------------------------------------------
 
+// A later keeper removes itself at its creation, yet the scene it came with placed it in the
+// start order: this stands in for it there, so that at every load of the level scene the first
+// keeper has the scene's builder build its level at the point where its own start does it on
+// the first load. It goes at the end of its first frame.
+class LevelProgressManager::SceneStartSlot : public engine::Component {
+  public:
+    // The scene's builder as the later keeper's creation saw it.
+    engine::Ref<ProceduralLevelGenerator> builder;
+
+  protected:
+    void onStart() override {
+        if (LevelProgressManager* keeper = instance.get()) keeper->startInScene(builder);
+        if (engine::World* w = world()) w->destroy(object());
+    }
+};
+
 void LevelProgressManager::onCreate() {
     if (instance) {
         duplicate_ = true;
-        if (engine::World* w = world()) w->destroy(object());
+        if (engine::World* w = world()) {
+            auto& slot = w->createObject(object().name() + " start").addComponent<SceneStartSlot>();
+            slot.builder = ProceduralLevelGenerator::instance;
+            w->destroy(object());
+        }
         return;
     }
     instance = *this;
@@ -35,22 +55,18 @@ void LevelProgressManager::onStart() {
         setEnabled(false);
         return;
     }
-    // The builder seen at creation only: one made after the keeper builds the keeper's level at
-    // the end of its own start-up.
     if (levelGenerator) {
         loadedFor_ = levelGenerator;
         LoadCurrentLevel();
     }
 }
 
-void LevelProgressManager::OnLevelGeneratorStarted(ProceduralLevelGenerator& builder) {
-    // A second builder in the scene does not claim the instance and builds nothing for the keeper.
-    if (duplicate_ || ProceduralLevelGenerator::instance.get() != &builder) return;
-    levelGenerator = builder;
-    // Before its own start the keeper loads at that start; a keeper that failed its check loads
-    // nothing, as at its start.
-    if (!started() || !enabled() || loadedFor_.get() == &builder) return;
-    loadedFor_ = levelGenerator;
+void LevelProgressManager::startInScene(const engine::Ref<ProceduralLevelGenerator>& builder) {
+    // As the keeper's own creation and start: the builder seen at the later keeper's creation,
+    // loaded once the check of the keeper's start passed, and once per builder.
+    if (builder) levelGenerator = builder;
+    if (!builder || !enabled() || loadedFor_.get() == builder.get()) return;
+    loadedFor_ = builder;
     LoadCurrentLevel();
 }
 

@@ -2,10 +2,12 @@
 // "levelProgress.json" in the persistent data directory (read at creation, written whole after
 // every change, every autoSaveInterval seconds of game clock and on the application's pause,
 // focus loss and quit), advances the level on a win and has the level builder load the
-// current level.
+// current level: at its start, then at every later load of the level scene, and at each level
+// change. It asks the scene's builder of the moment.
 //
 // One keeper lives per run: the first one claims `instance` and survives scene loads; a later
-// one destroys its own object at creation and stays inert.
+// one destroys its own object at creation and stays inert, leaving the first one its place in
+// the new scene's start order.
 #pragma once
 
 #include <memory>
@@ -70,9 +72,6 @@ class LevelProgressManager : public engine::Component {
     void UpdatePlayTime(int seconds);
     // Level 1 with zero totals, in the same record, saved; the builder loads level 1.
     void ResetProgress();
-    // Called by the scene's level builder at the end of its start-up. A keeper that has already
-    // started (it survives scene loads) has this builder build the keeper's current level.
-    void OnLevelGeneratorStarted(ProceduralLevelGenerator& builder);
 
     // The record itself, not a copy (none only when creation stopped early). A reload replaces
     // it: holders of the old one keep a detached record.
@@ -101,6 +100,10 @@ class LevelProgressManager : public engine::Component {
     void onFrame() override;
 
   private:
+    class SceneStartSlot;
+
+    // A later load of the level scene, at the start slot of the keeper it brought.
+    void startInScene(const engine::Ref<ProceduralLevelGenerator>& builder);
     // Missing file: the default record, written at once. Unreadable file or no record in it:
     // the file is set aside beside itself and the default record written in its place.
     void LoadProgress();
@@ -115,7 +118,7 @@ class LevelProgressManager : public engine::Component {
     // Game clock at the last periodic save (the clock is kept in double).
     double lastSaveTime = 0;
     engine::Ref<ProceduralLevelGenerator> levelGenerator;
-    // The builder the keeper last had build its level at a start (its own or the builder's).
+    // The builder the keeper last had build its level at the start of a scene.
     engine::Ref<ProceduralLevelGenerator> loadedFor_;
     // A later keeper that removed itself: it takes part in nothing.
     bool duplicate_ = false;

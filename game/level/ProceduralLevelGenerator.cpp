@@ -12,7 +12,6 @@
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/StickmanSpawner.h"
-#include "game/flow/LevelProgressManager.h"
 
 namespace game {
 
@@ -63,14 +62,6 @@ void ProceduralLevelGenerator::onCreate() {
 }
 
 void ProceduralLevelGenerator::onStart() {
-    startUp();
-    // The progress keeper outlives the level scene: a builder that comes after the keeper's own
-    // start still builds the keeper's level, right after its start-up, as the first load does.
-    if (LevelProgressManager* keeper = LevelProgressManager::instance.get())
-        keeper->OnLevelGeneratorStarted(*this);
-}
-
-void ProceduralLevelGenerator::startUp() {
     if (!ValidateRequiredComponents()) {
         Log::error("ProceduralLevelGenerator: Gerekli component'ler eksik! Script devre dışı bırakılıyor.");
         setEnabled(false);

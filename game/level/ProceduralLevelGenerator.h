@@ -115,7 +115,6 @@ class ProceduralLevelGenerator : public engine::Component {
     void onStart() override;
 
   private:
-    void startUp();
     bool ValidateRequiredComponents();
     void FillObstaclesList();
     // The clear step of a build: drops gate pairs and obstacles, keeps the rest.

@@ -258,13 +258,22 @@ TEST_F(ProgressTest, FailedWriteKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(fileRecord().currentLevel, 3);
 }
 
-// The keeper outlives the level scene and each load brings a new builder: that builder has the
-// keeper's level built right after its own start-up, and the keeper's operations reach it.
-// Between two builders the operations only warn.
-TEST_F(ProgressTest, EachNewBuilderBuildsTheKeepersLevelAndTheOperationsReachIt) {
+// The keeper outlives the level scene, and each load brings a new builder: at the place of the
+// scene's own keeper in the start order that builder builds the keeper's level, as at the first
+// load, and the keeper's operations reach it. In a scene without one they only warn.
+TEST_F(ProgressTest, EveryLoadOfTheLevelSceneBuildsTheKeepersLevel) {
     const char* const build = "ProceduralLevelGenerator: resetGameManager başladı!";
-    game::ProceduralLevelGenerator& builder = makeBuilder(100);
-    LevelProgressManager& k = makeKeeper();
+    for (const char* name : {"Level", "Menu"}) {
+        const bool withBuilder = std::string(name) == "Level";
+        world.registerScene(
+            {name, std::string("Scenes/") + name, [withBuilder](engine::ObjectStore& s) {
+                 if (withBuilder)
+                     s.createObject("GameManager").addComponent<game::ProceduralLevelGenerator>();
+                 s.createObject("LevelProgressManager").addComponent<LevelProgressManager>();
+             }});
+    }
+    world.loadSceneNow("Level");
+    LevelProgressManager& k = *LevelProgressManager::instance;
     step();
     EXPECT_EQ(log.count("Kullanıcı level 1'den devam ediyor"), 1);
     EXPECT_EQ(log.count(build), 1);
@@ -273,7 +282,8 @@ TEST_F(ProgressTest, EachNewBuilderBuildsTheKeepersLevelAndTheOperationsReachIt)
     EXPECT_EQ(log.countContaining("Level Generator null"), 0);
     EXPECT_EQ(log.count(build), 1);
 
-    destroyNow(builder.object());
+    world.loadSceneNow("Menu");
+    step();
     log.clear();
     k.CompleteLevel();
     EXPECT_EQ(saveLines(3), 1);
@@ -282,11 +292,12 @@ TEST_F(ProgressTest, EachNewBuilderBuildsTheKeepersLevelAndTheOperationsReachIt)
     EXPECT_TRUE(log.contains("LevelProgressManager: Level Generator null! LoadCurrentLevel iptal ediliyor."));
     EXPECT_EQ(log.count(build), 0);
 
-    makeBuilder(100);
+    world.loadSceneNow("Level");
     log.clear();
     step();
     EXPECT_EQ(log.count("Kullanıcı level 3'den devam ediyor"), 1);
     EXPECT_EQ(log.count(build), 1);
+    EXPECT_EQ(world.findComponents<LevelProgressManager>().size(), 1u);
     log.clear();
     k.FailLevel();
     k.GoToLevel(7);
