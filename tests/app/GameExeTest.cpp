@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/IsolatedTest.h"
+#include "support/LevelSceneFixture.h"
 #include "support/Pixels.h"
 
 #ifdef CROWDRUN_GAME_EXE
@@ -163,6 +164,34 @@ TEST_F(GameExeTest, AnAdvertLeftOpenStopsThePlayBehindIt) {
                                 return l.find("ProceduralLevelGenerator") != std::string::npos;
                             }),
               10);
+}
+
+// The README's run of its two-record level file: level 1 is won, Next Level is clicked by a
+// scripted drag of zero frames, and the reloaded level scene builds record 2.
+TEST_F(GameExeTest, HeadlessRunOfALevelFileBuildsRecordTwoAfterNextLevel) {
+    const fs::path levels = fs::path(CROWDRUN_SOURCE_DIR) / "docs" / "examples" / "two-levels";
+    const fs::path log = dir / "two-levels.log";
+    ASSERT_EQ(run("--headless --scene Level --data-dir \"" + levels.string() +
+                  "\" --seed 1 --frames 830 --drag 225,504@800 --log-file \"" + log.string() + "\""),
+              0)
+        << output();
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "Info: 2 JSON level yüklendi!",
+        "Info: ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: 100, "
+        "min_stickman_possible: 50",
+        "Info: Kullanıcı level 1'den devam ediyor",
+        "Info: Won",
+        "Info: Level 1 tamamlandı! Şimdi level 2'deyiz.",
+        "Info: GamePanelController: Next Level button'a tıklandı!",
+        "Info: 2 JSON level yüklendi!",
+        "Info: ProceduralLevelGenerator: LoadLevelFromData - max_stickman_possible: 120, "
+        "min_stickman_possible: 60",
+        "Info: Kullanıcı level 2'den devam ediyor",
+    };
+    EXPECT_TRUE(inOrder(lines, expected));
 }
 
 TEST_F(GameExeTest, CommandLineErrorsAndHelp) {
