@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 
 namespace engine {
@@ -161,6 +162,8 @@ void World::step(double deltaSeconds) {
         return;
     }
     inFrame_ = true;
+    // Outcomes of the writes that finished in the background since the last frame.
+    Files::deliverWrites();
     Time::advance(deltaSeconds);
     runStartPhase();
     runPhase(FramePhase::Contacts);
@@ -177,6 +180,7 @@ void World::step(double deltaSeconds) {
 
 void World::stepPaused(double deltaSeconds) {
     inFrame_ = true;
+    Files::deliverWrites();
     Time::advancePaused(deltaSeconds);
     for (std::size_t i = 0; i < serviceOrder_.size(); ++i) {
         WorldService* s = serviceOrder_[i];
@@ -686,14 +690,19 @@ void World::applyApplicationState() {
     }
 }
 
+// Leaving the game (pause, focus loss, quit) may be the last chance to run: what was saved
+// must be on disk before these return.
 void World::raisePause(bool paused) {
     forEachLiveComponent(objects_, [&](Component& c) { c.onPause(paused); });
+    if (paused) Files::finishWrites();
 }
 void World::raiseFocus(bool focused) {
     forEachLiveComponent(objects_, [&](Component& c) { c.onFocus(focused); });
+    if (!focused) Files::finishWrites();
 }
 void World::raiseQuit() {
     forEachLiveComponent(objects_, [&](Component& c) { c.onQuit(); });
+    Files::finishWrites();
     quitRequested_ = true;
 }
 

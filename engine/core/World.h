@@ -1,6 +1,8 @@
 // World: the live scene, its frame loop, scene loading and lookups.
 //
 // One frame (step), in this order:
+//   0. the outcomes of background file writes that finished since the last frame
+//      (Files::deliverWrites);
 //   1. advance the clocks;
 //   2. start steps of every component due to start, repeated until none is pending (a start
 //      step may create objects);
@@ -192,6 +194,8 @@ class World : public ObjectStore {
     // --- Application events -----------------------------------------------------------
     // Straight to the components, with no state kept (tests; setPaused and setWindowFocused
     // call these).
+    // Pausing, losing focus and quitting wait, after the components' steps, until every
+    // background file write has finished, and deliver the outcomes.
     void raisePause(bool paused);
     void raiseFocus(bool focused);
     void raiseQuit();

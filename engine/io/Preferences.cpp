@@ -1,8 +1,11 @@
 #include "engine/io/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -17,9 +20,15 @@ using Document = json_detail::Document;
 
 struct Store {
     std::string directory;
-    bool loaded = false;
+    // The file has been looked at (once per open, however it went).
+    bool opened = false;
+    // Set while the file could be neither read nor set aside: the store then runs on in
+    // memory, and a save must first move that file out of the way. Holds the reason.
+    std::string unreadable;
     bool dirty = false;
     std::map<std::string, Value, std::less<>> entries;
+    // Sections of the file that this store does not know, kept in file order and written back.
+    std::vector<std::pair<std::string, Document>> otherSections;
 };
 
 Store& store() {
@@ -34,7 +43,8 @@ std::string pathIn(const std::string& directory) {
 // The file's sections, one per kind; a key in two sections takes the later one.
 constexpr const char* kSections[] = {"ints", "floats", "strings"};
 
-Status decode(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
+Status decode(const std::string& text, Store& store) {
+    std::map<std::string, Value, std::less<>>& out = store.entries;
     Result<std::optional<Document>> doc = Json::parse(text);
     if (!doc) return Status::failure(doc.error);
     if (!doc.value) return Status::failure("the file is empty");
@@ -65,34 +75,45 @@ Status decode(const std::string& text, std::map<std::string, Value, std::less<>>
             out[key] = std::move(value);
         }
     }
+    for (const auto& [name, section] : doc.value->items())
+        if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
+            store.otherSections.emplace_back(name, section);
     return {};
 }
 
 void load(Store& s, std::string directory) {
     s.directory = directory.empty() ? Paths::persistentDirectory() : std::move(directory);
-    s.loaded = true;
+    s.opened = true;
+    s.unreadable.clear();
     s.dirty = false;
     s.entries.clear();
+    s.otherSections.clear();
     std::string path = pathIn(s.directory);
-    if (!Files::exists(path)) return;
+    Result<FileKind> kind = Files::kindOf(path);
+    if (kind && kind.value == FileKind::Missing) return;
 
-    Result<std::string> text = Files::readText(path);
-    Status decoded = text ? decode(text.value, s.entries) : Status::failure(text.error);
+    Result<std::string> text =
+        kind ? Files::readText(path, Json::kMaxTextBytes) : Result<std::string>::failure(kind.error);
+    Status decoded = text ? decode(text.value, s) : Status::failure(text.error);
     if (decoded) return;
     s.entries.clear();
-    std::string aside = Files::setAside(path);
-    if (aside.empty())
+    s.otherSections.clear();
+    Result<std::string> aside = Files::setAside(path);
+    if (!aside) {
+        s.unreadable = fmt::format("{} could not be read and could not be set aside ({})", path, aside.error);
         Log::error(
-            "Preferences: cannot read {0}: {1}; it could not be set aside, starting with an empty store",
-            path, decoded.error);
-    else
+            "Preferences: cannot read {0}: {1}; it could not be set aside ({2}), starting with an empty "
+            "store",
+            path, decoded.error, aside.error);
+    } else {
         Log::error("Preferences: cannot read {0}: {1}; set aside as {2}, starting with an empty store", path,
-                   decoded.error, aside);
+                   decoded.error, aside.value);
+    }
 }
 
 Store& loaded() {
     Store& s = store();
-    if (!s.loaded) load(s, {});
+    if (!s.opened) load(s, {});
     return s;
 }
 
@@ -168,6 +189,18 @@ void Preferences::deleteAll() {
 
 Status Preferences::save() {
     Store& s = loaded();
+    if (!s.unreadable.empty()) {
+        // The file that could not be read is never overwritten without a copy kept: one more
+        // try to move it aside, or no save.
+        Result<std::string> aside = Files::setAsideIfPresent(pathIn(s.directory));
+        if (!aside) {
+            Log::error("Preferences: cannot save: {0}", s.unreadable);
+            return Status::failure(s.unreadable);
+        }
+        if (!aside.value.empty())
+            Log::warning("Preferences: the unreadable store file is set aside as {0}", aside.value);
+        s.unreadable.clear();
+    }
     Document doc = Document::object();
     for (const char* section : kSections) doc[section] = Document::object();
     for (const auto& [key, value] : s.entries) {
@@ -178,6 +211,7 @@ Status Preferences::save() {
         else
             doc["strings"][key] = std::get<std::string>(value);
     }
+    for (const auto& [name, section] : s.otherSections) doc[name] = section;
     Status status;
     Result<std::string> text = Json::dump(doc, JsonStyle::Pretty);
     if (!text) status = Status::failure(text.error);

@@ -9,9 +9,15 @@
 // Each key holds one value of one kind: setting a key replaces its value and its kind, and a
 // get of another kind returns the default (getInt of a string entry gives the default).
 //
-// A store file that cannot be read or is not a store is logged as an error, renamed to
+// The file holds the sections "ints", "floats" and "strings"; other sections are not this
+// store's, and are kept as they are and written back at each save.
+//
+// A store file that cannot be read or is not a store (anything but a regular file, over the
+// JSON reader's size limit, malformed) is logged as an error, renamed to
 // "preferences.json.corrupt-<date and time>" beside it and replaced by an empty store: the
-// game runs on, and the old content stays on disk for inspection.
+// game runs on, and the old content stays on disk for inspection. When it cannot even be
+// renamed, the store runs on in memory and no save overwrites that file: each save tries the
+// rename again first and fails while it cannot be made.
 //
 // Cost: gets and sets are map look-ups; save writes the whole file atomically (milliseconds,
 // see Files). Main thread only; safe inside a frame.
@@ -45,8 +51,9 @@ class Preferences {
     static void deleteKey(std::string_view key);
     static void deleteAll();
 
-    // Writes the whole store now, creating the directory when missing. A failure is logged
-    // as an error and returned; the entries stay in memory and the next save writes them.
+    // Writes the whole store now, on the calling thread, creating the directory when missing.
+    // A failure is logged as an error and returned; the entries stay in memory and the next
+    // save writes them. Callers that report the save check the result.
     static Status save();
     // Saves when anything changed since the last load or save; for pause and quit.
     static Status flush();

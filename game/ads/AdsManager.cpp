@@ -335,8 +335,12 @@ engine::Sequence AdsManager::ReloadLevelWithDelay() {
     Log::info("AdsManager: Scene yükleniyor...");
     guardedCall("AdsManager: Scene yüklenirken hata: ", [this] {
         engine::Preferences::setInt("FromRewardedAd", 1);
-        engine::Preferences::save();
-        Log::info("AdsManager: FromRewardedAd flag'i kaydedildi!");
+        // The reload goes ahead either way: the flag is in the store in memory, where the
+        // next level start reads it; only the claim that it is saved waits for the save.
+        if (engine::Status saved = engine::Preferences::save())
+            Log::info("AdsManager: FromRewardedAd flag'i kaydedildi!");
+        else
+            Log::error("AdsManager: FromRewardedAd flag'i kaydedilemedi! Hata: {0}", saved.error);
         world()->loadScene("Level");
         Log::info("AdsManager: Level sahnesi yükleme isteği gönderildi!");
     });

@@ -221,8 +221,11 @@ int GamePanelController::IncreaseAndSaveLevel() {
     int old = GetCurrentLevel();
     int next = saturatingAdd(old, 1);
     Preferences::setInt(kLevelKey, next);
-    Preferences::save();
-    Log::info("GamePanelController: Level {0} → {1} olarak kaydedildi!", old, next);
+    // The line claims the counter is on disk, so it follows only a save that succeeded.
+    if (engine::Status saved = Preferences::save())
+        Log::info("GamePanelController: Level {0} → {1} olarak kaydedildi!", old, next);
+    else
+        Log::error("GamePanelController: Level {0} → {1} kaydedilemedi! Hata: {2}", old, next, saved.error);
     return next;
 }
 

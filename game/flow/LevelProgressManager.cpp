@@ -1,6 +1,11 @@
 #include "game/flow/LevelProgressManager.h"
 
+#include <fmt/ranges.h>
+
+#include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,6 +17,40 @@
 namespace game {
 
 using engine::Log;
+
+namespace {
+
+// The members of a record that a text lacks. Each field is read a second time into an
+// optional of its own type, which stays empty when the member is missing (or null).
+template <class R>
+struct MissingMembers {
+    std::vector<std::string> names;
+
+    template <class V>
+    void describe(V& v) {
+        R shape{};
+        auto each = [&](const char* name, auto& field) {
+            std::optional<std::decay_t<decltype(field)>> seen;
+            v(name, seen);
+            if (!seen) names.push_back(name);
+        };
+        shape.describe(each);
+    }
+};
+
+// The members of the record that a text which reads as one lacks, joined for the log; empty
+// when it holds them all.
+std::string lackedMembers(std::string_view text) {
+    engine::Result<std::optional<MissingMembers<LevelProgress>>> read =
+        engine::Json::read<MissingMembers<LevelProgress>>(text);
+    if (!read || !read.value || read.value->names.empty()) return {};
+    return fmt::format("{}", fmt::join(read.value->names, ", "));
+}
+
+// The record is a few hundred bytes: anything this large is not a progress file.
+constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
+
+}  // namespace
 
 // --- Creation and start-up ---------------------------------------------------------------
 
@@ -96,28 +135,41 @@ void LevelProgressManager::onFrame() {
     }
 }
 
+// The player may be leaving for good: each of these waits until the file is written, so its
+// line comes here, before the next component's.
 void LevelProgressManager::onPause(bool paused) {
-    if (!duplicate_ && paused) SaveProgress();
+    if (duplicate_ || !paused) return;
+    SaveProgress();
+    engine::Files::finishWrites();
 }
 
 void LevelProgressManager::onFocus(bool focused) {
-    if (!duplicate_ && !focused) SaveProgress();
+    if (duplicate_ || focused) return;
+    SaveProgress();
+    engine::Files::finishWrites();
 }
 
 void LevelProgressManager::onQuit() {
-    if (!duplicate_) SaveProgress();
+    if (duplicate_) return;
+    SaveProgress();
+    engine::Files::finishWrites();
 }
 
 void LevelProgressManager::LoadProgress() {
+    unreadableKept_.clear();
     if (progressFilePath.empty()) {
         Log::error("LevelProgressManager: Progress File Path null veya boş! LoadProgress iptal ediliyor.");
         return;
     }
-    if (!engine::Files::exists(progressFilePath)) {
+    // Only a file that is not there is "no file": one that cannot even be looked at (a loop of
+    // links, a directory without search permission) is an unreadable one.
+    engine::Result<engine::FileKind> kind = engine::Files::kindOf(progressFilePath);
+    if (kind && kind.value == engine::FileKind::Missing) {
         CreateDefaultProgress();
         return;
     }
-    engine::Result<std::string> text = engine::Files::readText(progressFilePath);
+    engine::Result<std::string> text = kind ? engine::Files::readText(progressFilePath, kMaxFileBytes)
+                                            : engine::Result<std::string>::failure(kind.error);
     std::string failure = text.error;
     if (text) {
         engine::Result<std::optional<LevelProgress>> read = engine::Json::read<LevelProgress>(text.value);
@@ -125,6 +177,10 @@ void LevelProgressManager::LoadProgress() {
             failure = read.error;
         } else if (!read.value) {
             failure = "the file holds no progress record";
+        } else if (std::string lacked = lackedMembers(text.value); !lacked.empty()) {
+            // A file of another kind, or with a mistyped key, would otherwise pass as the
+            // default record and be overwritten with it.
+            failure = "the progress record lacks " + lacked;
         } else {
             progress = std::make_shared<LevelProgress>(*read.value);
             Log::info("Level progress yüklendi: Level {0}", progress->currentLevel);
@@ -134,7 +190,14 @@ void LevelProgressManager::LoadProgress() {
     Log::error("Progress yüklenirken hata: {0}", failure);
     // The player's progress is not thrown away with an unreadable file: it moves aside before
     // the default record takes the file's place.
-    engine::Files::setAside(progressFilePath);
+    engine::Result<std::string> aside = engine::Files::setAside(progressFilePath);
+    if (!aside) {
+        Log::error("LevelProgressManager: Okunamayan progress dosyası kenara alınamadı: {0}", aside.error);
+        // Kept where it is, it is not overwritten either: each save first tries again to move
+        // it aside.
+        unreadableKept_ = fmt::format("{} could not be read and is kept; it could not be set aside: {}",
+                                      progressFilePath, aside.error);
+    }
     CreateDefaultProgress();
 }
 
@@ -153,15 +216,29 @@ void LevelProgressManager::SaveProgress() {
         Log::error("LevelProgressManager: Progress File Path null veya boş! SaveProgress iptal ediliyor.");
         return;
     }
+    if (!unreadableKept_.empty()) {
+        if (!engine::Files::setAsideIfPresent(progressFilePath)) {
+            Log::error("Progress kaydedilirken hata: {0}", unreadableKept_);
+            return;
+        }
+        unreadableKept_.clear();
+    }
     progress->lastPlayed = engine::DateTime::now();
     engine::Result<std::string> text = engine::Json::write(*progress, engine::JsonStyle::Pretty);
-    engine::Status written =
-        text ? engine::Files::writeText(progressFilePath, text.value) : engine::Status::failure(text.error);
-    if (!written) {
-        Log::error("Progress kaydedilirken hata: {0}", written.error);
+    if (!text) {
+        Log::error("Progress kaydedilirken hata: {0}", text.error);
         return;
     }
-    Log::info("Level progress kaydedildi: Level {0}", progress->currentLevel);
+    // The frame goes on while the writer thread waits for the disk; the line that says how it
+    // went comes at the start of a later frame, with the level this save was made at.
+    int level = progress->currentLevel;
+    engine::Files::writeTextLater(progressFilePath, std::move(text.value),
+                                  [level](const engine::Status& written) {
+                                      if (written)
+                                          Log::info("Level progress kaydedildi: Level {0}", level);
+                                      else
+                                          Log::error("Progress kaydedilirken hata: {0}", written.error);
+                                  });
 }
 
 // --- Level changes -------------------------------------------------------------------------

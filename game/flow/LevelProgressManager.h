@@ -58,8 +58,12 @@ class LevelProgressManager : public engine::Component {
     // Game-clock seconds that must be exceeded between two periodic saves.
     float autoSaveInterval = 30.0f;
 
-    // Stamps lastPlayed and writes the whole record. A failed write is logged; the record keeps
-    // its changes and the next save writes them.
+    // Stamps lastPlayed and hands the whole record to the background writer, so no frame waits
+    // for the disk. The line that tells how the write went ("Level progress kaydedildi" with
+    // the level of this save, or the error) comes when it has finished, at the start of a
+    // later frame; pause, focus loss and quit wait for it. A newer save made before the
+    // writer began replaces the older text, and both lines follow the newer write's outcome.
+    // After a failed write the record keeps its changes and the next save writes them.
     void SaveProgress();
     void LoadCurrentLevel();
     // Won: current level + 1 (highest follows), save, load the new level.
@@ -104,8 +108,11 @@ class LevelProgressManager : public engine::Component {
 
     // A later load of the level scene, at the start slot of the keeper it brought.
     void startInScene(const engine::Ref<ProceduralLevelGenerator>& builder);
-    // Missing file: the default record, written at once. Unreadable file or no record in it:
-    // the file is set aside beside itself and the default record written in its place.
+    // Missing file: the default record, written at once. Unreadable file (not a regular file,
+    // over the size limit, malformed, not a record, lacking any member of the record), or a
+    // path that cannot even be looked at: the error, the file set aside beside itself and the
+    // default record written in its place. A file that cannot be set aside is logged so and
+    // kept: the default record then stays in memory until a save can move the file aside.
     void LoadProgress();
     void CreateDefaultProgress();
     bool ValidateRequiredComponents();
@@ -122,6 +129,9 @@ class LevelProgressManager : public engine::Component {
     engine::Ref<ProceduralLevelGenerator> loadedFor_;
     // A later keeper that removed itself: it takes part in nothing.
     bool duplicate_ = false;
+    // Set while an unreadable progress file could not be set aside (why, for the log): it is
+    // then not overwritten, and each save first tries again to move it aside.
+    std::string unreadableKept_;
 };
 
 }  // namespace game

@@ -119,9 +119,11 @@ void LevelUIManager::PreviousLevel() {
 
 void LevelUIManager::GenerateLevels() {
     if (JsonLevelGenerator* generator = jsonGenerator.get()) {
-        // A failed generation has logged its reason; the hint to load would mislead.
-        if (generator->GenerateAllLevels())
-            Log::info("1000 level üretildi! Şimdi Load Levels butonuna tıklayın.");
+        // A failed generation has logged its reason; the hint to load would mislead, so it
+        // waits for the file to be written.
+        generator->GenerateAllLevels([](bool written) {
+            if (written) Log::info("1000 level üretildi! Şimdi Load Levels butonuna tıklayın.");
+        });
     }
 }
 

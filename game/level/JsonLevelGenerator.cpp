@@ -88,9 +88,10 @@ bool JsonLevelGenerator::ValidateRequiredComponents() {
     return true;
 }
 
-bool JsonLevelGenerator::GenerateAllLevels() {
+bool JsonLevelGenerator::GenerateAllLevels(std::function<void(bool written)> afterWrite) {
     if (!ValidateRequiredComponents()) {
         Log::error("JsonLevelGenerator: Gerekli component'ler eksik! GenerateAllLevels iptal ediliyor.");
+        if (afterWrite) afterWrite(false);
         return false;
     }
     Log::info("1000 level üretiliyor...");
@@ -109,9 +110,11 @@ bool JsonLevelGenerator::GenerateAllLevels() {
     }
 
     // The closing line claims the file was saved, so it waits for the writer's word.
-    if (!SaveLevelsToJson(&collection)) return false;
-    Log::info("Tüm {0} level başarıyla üretildi ve kaydedildi!", settings_.totalLevels);
-    return true;
+    int total = settings_.totalLevels;
+    return SaveLevelsToJson(&collection, [total, afterWrite = std::move(afterWrite)](bool written) {
+        if (written) Log::info("Tüm {0} level başarıyla üretildi ve kaydedildi!", total);
+        if (afterWrite) afterWrite(written);
+    });
 }
 
 float JsonLevelGenerator::CalculateDifficulty(int levelNumber) {
@@ -250,28 +253,39 @@ std::optional<ObstacleData> JsonLevelGenerator::CreateObstacleData(const std::st
     return obstacle;
 }
 
-bool JsonLevelGenerator::SaveLevelsToJson(const LevelCollection* levelCollection) {
-    if (!levelCollection) {
-        Log::error("JsonLevelGenerator: Level Collection null! SaveLevelsToJson iptal ediliyor.");
+bool JsonLevelGenerator::SaveLevelsToJson(const LevelCollection* levelCollection,
+                                          std::function<void(bool written)> afterWrite) {
+    auto refuse = [&](const std::string& line) {
+        Log::error(line);
+        if (afterWrite) afterWrite(false);
         return false;
-    }
-    if (!levelCollection->levels) {
-        Log::error("JsonLevelGenerator: Levels listesi null! SaveLevelsToJson iptal ediliyor.");
-        return false;
-    }
+    };
+    if (!levelCollection)
+        return refuse("JsonLevelGenerator: Level Collection null! SaveLevelsToJson iptal ediliyor.");
+    if (!levelCollection->levels)
+        return refuse("JsonLevelGenerator: Levels listesi null! SaveLevelsToJson iptal ediliyor.");
     std::string path = LevelFile::path();
-    engine::Status written = LevelFile::write(*levelCollection, path);
-    if (!written) {
-        Log::error("JsonLevelGenerator: Dosya kaydedilirken hata: " + written.error);
-        return false;
-    }
-    Log::info("Leveller kaydedildi: " + path);
+    // The text is made here; the disk is the writer thread's, and its word comes back later.
+    engine::Status handed =
+        LevelFile::writeLater(*levelCollection, path, [path, afterWrite](const engine::Status& written) {
+            if (written)
+                Log::info("Leveller kaydedildi: " + path);
+            else
+                Log::error("JsonLevelGenerator: Dosya kaydedilirken hata: " + written.error);
+            if (afterWrite) afterWrite(written.ok());
+        });
+    if (!handed) return refuse("JsonLevelGenerator: Dosya kaydedilirken hata: " + handed.error);
     return true;
 }
 
 void JsonLevelGenerator::LoadLevelsFromJson() {
     std::string path = LevelFile::path();
-    if (!engine::Files::exists(path)) {
+    engine::Result<engine::FileKind> kind = engine::Files::kindOf(path);
+    if (!kind) {
+        Log::error("JsonLevelGenerator: Dosya yüklenirken hata: " + kind.error);
+        return;
+    }
+    if (kind.value == engine::FileKind::Missing) {
         Log::error("GeneratedLevels.json dosyası bulunamadı!");
         return;
     }

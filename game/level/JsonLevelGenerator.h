@@ -8,6 +8,7 @@
 // state beyond its settings, and its operations also run while it is switched off.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,9 +47,12 @@ class JsonLevelGenerator : public engine::Component {
     // What the scene editor sets.
     Settings& settings() { return settings_; }
 
-    // Generates totalLevels records and writes the level file. False (with the reason logged)
-    // when the settings are unusable or the file could not be written.
-    bool GenerateAllLevels();
+    // Generates totalLevels records and hands the level file to the background writer. False
+    // (with the reason logged) when the settings are unusable or the serializer refused the
+    // records. The lines that say the file was saved come once the writer has finished, at
+    // the start of a later frame; `afterWrite` then learns whether it was written (at once,
+    // with false, when nothing was handed over).
+    bool GenerateAllLevels(std::function<void(bool written)> afterWrite = {});
     // Lists the level file in the log; keeps nothing.
     void LoadLevelsFromJson();
 
@@ -68,8 +72,9 @@ class JsonLevelGenerator : public engine::Component {
     std::optional<ObstacleData> CreateObstacleData(const std::string& obstacleType,
                                                    const engine::Vec3& position, int levelNumber,
                                                    int& maxStickman, int& minStickman);
-    // True when the file was written.
-    bool SaveLevelsToJson(const LevelCollection* levelCollection);
+    // True when the text was made and handed to the writer; `afterWrite` as above.
+    bool SaveLevelsToJson(const LevelCollection* levelCollection,
+                          std::function<void(bool written)> afterWrite);
 
     Settings settings_;
 };

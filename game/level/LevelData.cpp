@@ -1,8 +1,5 @@
 #include "game/level/LevelData.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/core/Log.h"
 
 namespace game {
@@ -15,15 +12,8 @@ std::string LevelFile::path() {
 
 engine::Result<std::optional<LevelCollection>> LevelFile::read(const std::string& path) {
     using Out = engine::Result<std::optional<LevelCollection>>;
-    // The whole text is read into memory before the parser sees its size, so an oversized
-    // file is turned away by its length on disk. A size that cannot be had (a directory, a
-    // file that went away) is left to the read to report.
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxBytes)
-        return Out::failure(fmt::format(
-            "cannot read {}: the file is {} bytes, more than the limit of {} bytes", path, size, kMaxBytes));
-    engine::Result<std::string> text = engine::Files::readText(path);
+    // An oversized file is turned away by its length on disk, before it is read.
+    engine::Result<std::string> text = engine::Files::readText(path, kMaxBytes);
     if (!text) return Out::failure(text.error);
     return engine::Json::read<LevelCollection>(text.value);
 }
@@ -36,9 +26,24 @@ engine::Status LevelFile::write(const LevelCollection& collection, const std::st
     return engine::Files::writeText(path, text.value);
 }
 
+engine::Status LevelFile::writeLater(const LevelCollection& collection, const std::string& path,
+                                     std::function<void(const engine::Status&)> done) {
+    engine::Result<std::string> text = engine::Json::write(collection, engine::JsonStyle::Pretty);
+    if (!text) return engine::Status::failure(text.error);
+    engine::Files::writeTextLater(path, std::move(text.value), std::move(done), true);
+    return {};
+}
+
 std::optional<LevelCollection> LevelFile::loadForBuilder(bool& useJsonLevels) {
     std::string file = path();
-    if (!engine::Files::exists(file)) {
+    // Only a file that is not there switches to procedural mode: a directory that cannot be
+    // searched hides a file that may well be there, and is an error.
+    engine::Result<engine::FileKind> kind = engine::Files::kindOf(file);
+    if (!kind) {
+        Log::error(kind.error);
+        return std::nullopt;
+    }
+    if (kind.value == engine::FileKind::Missing) {
         Log::warning("GeneratedLevels.json bulunamadı! Procedural generation kullanılacak.");
         useJsonLevels = false;
         return std::nullopt;

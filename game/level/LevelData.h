@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,11 +116,17 @@ class LevelFile {
     // and replacing any earlier file whole. Fails on a record the serializer refuses (a
     // non-finite float) or on a file system failure; an earlier file then stays intact.
     static engine::Status write(const LevelCollection& collection, const std::string& path);
+    // The same write on the background writer (see Files::writeTextLater): the text is made
+    // here, and a refusal of the serializer is returned at once; the outcome of the write
+    // reaches `done` on the main thread once it has finished.
+    static engine::Status writeLater(const LevelCollection& collection, const std::string& path,
+                                     std::function<void(const engine::Status&)> done);
 
     // The level builder's read at its creation, with its log lines. A missing file warns and
     // clears `useJsonLevels` (procedural mode from then on); an unreadable or malformed file,
-    // or one that holds no collection, logs an error and leaves the switch set. Returns the
-    // collection read, or none.
+    // one that holds no collection, or a path that cannot be looked at (a directory without
+    // search permission, a loop of links), logs an error and leaves the switch set. Returns
+    // the collection read, or none.
     static std::optional<LevelCollection> loadForBuilder(bool& useJsonLevels);
 };
 

@@ -20,6 +20,11 @@ class FlowTest : public WorldFixture {
         engine::Paths::setPersistentDirectory(dir.path());
         engine::Preferences::open(dir.path());
     }
+    ~FlowTest() override {
+        // Lines of writes still on their way belong to this test's log, and land in this
+        // test's directory.
+        settle();
+    }
 
     std::string progressPath() const { return dir / game::LevelProgressManager::kFileName; }
 
@@ -43,10 +48,19 @@ class FlowTest : public WorldFixture {
         step();
     }
 
+    // Waits for the background writes and logs their outcomes, as a frame would once they
+    // have finished.
+    static void settle() { engine::Files::finishWrites(); }
+
+    // Save lines once every save made so far has been written.
     int saveLines(int level) const {
+        settle();
         return log.count("Level progress kaydedildi: Level " + std::to_string(level));
     }
-    int allSaveLines() const { return log.countContaining("Level progress kaydedildi: Level "); }
+    int allSaveLines() const {
+        settle();
+        return log.countContaining("Level progress kaydedildi: Level ");
+    }
 
     testing_support::TempDir dir;
 };

@@ -1,9 +1,9 @@
 // The base of every test fixture: a test starts with every process-wide registry in its
 // initial state and leaves it so, whatever ran before it in the same process (the suite also
 // runs shuffled in one process). Reset at both ends: the resources, the preferences store, both
-// data directories, the file hooks, the clocks and the time scale, the random seed, the ads
-// game identifier setting, the console and the log file, the object pool's development checks,
-// the sound mixer's voices.
+// data directories, the file hooks (after any background write has finished), the clocks and the time scale,
+// the random seed, the ads game identifier setting, the console and the log file, the object pool's
+// development checks, the sound mixer's voices.
 //
 // The data directories and the preferences store point into a scratch directory of the test's
 // own, so that no test reads or writes the player's files. Fixtures that need a directory of
@@ -41,6 +41,8 @@ class IsolatedTest : public ::testing::Test {
         engine::Log::setConsoleEnabled(false);
     }
     ~IsolatedTest() override {
+        // Background writes end while their directories still exist.
+        engine::Files::finishWrites();
         // Drops what the test left in the store while the scratch directory still exists.
         engine::Preferences::open(scratch / "save");
         reset();
@@ -51,6 +53,7 @@ class IsolatedTest : public ::testing::Test {
         engine::Paths::setDataDirectory("");
         engine::Paths::setPersistentDirectory("");
         engine::Files::setBeforeRenameHook({});
+        engine::Files::setFaultHook({});
         engine::Time::reset();
         engine::Random::seed(kSeed);
         ::unsetenv(engine::ads::kGameIdVariable);

@@ -21,6 +21,8 @@ class LevelSceneFixture : public WorldFixture {
         // The scene's progress keeper writes its file there.
         engine::Paths::setPersistentDirectory(prefsDir.path());
     }
+    // The scene's keeper may still be writing into prefsDir.
+    ~LevelSceneFixture() override { engine::Files::finishWrites(); }
 
     // Registers the game's scenes and loads the level scene; its start-up runs at the next step.
     void loadLevelScene() {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -125,6 +130,89 @@ TEST_F(PreferencesTest, FailedSaveIsLoggedAndKeepsTheChanges) {
     EXPECT_TRUE(log.contains("Preferences: cannot save: cannot write " + storePath() + ": disk full"));
     EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
     ASSERT_TRUE(Preferences::flush()) << "still pending, so the next flush writes";
+    Preferences::open(dir.path());
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
+}
+
+// Sections that are not this store's (a newer game's, a tool's) are written back as they were.
+TEST_F(PreferencesTest, SectionsItDoesNotKnowAreKept) {
+    ASSERT_TRUE(Files::writeText(storePath(),
+                                 "{\"ints\": {\"CurrentLevel\": 4}, \"audio\": {\"music\": [1, 2]}, "
+                                 "\"version\": 3}"));
+    Preferences::open(dir.path());
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 4);
+    Preferences::setInt("CurrentLevel", 5);
+    ASSERT_TRUE(Preferences::save());
+    EXPECT_EQ(
+        Files::readText(storePath()).value,
+        "{\n    \"ints\": {\n        \"CurrentLevel\": 5\n    },\n    \"floats\": {},\n    \"strings\": {},\n"
+        "    \"audio\": {\n        \"music\": [\n            1,\n            2\n        ]\n    },\n"
+        "    \"version\": 3\n}");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// Nothing at the store's path hangs the start or costs its size in memory: a FIFO, a sparse
+// file of 30 GB and a loop of links are each refused and set aside like any unreadable file.
+TEST_F(PreferencesTest, PathThatIsNoReadableFileIsSetAside) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is a FIFO, not a regular file"},
+        {"sparse 30 GB",
+         [](const std::string& p) {
+             ASSERT_TRUE(Files::writeText(p, "{}"));
+             ASSERT_EQ(::truncate(p.c_str(), 30'000'000'000LL), 0);
+         },
+         "the file is 30000000000 bytes, more than the limit of 67108864 bytes"},
+        {"link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        std::string path = fresh / Preferences::kFileName;
+        c.make(path);
+        log.clear();
+        Preferences::open(fresh.path());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.lines()[0].text.starts_with("Preferences: cannot read " + path + ": cannot read " +
+                                                    path + ": " + c.reason + "; set aside as "))
+            << log.lines()[0].text;
+        Preferences::setInt("CurrentLevel", 3);
+        ASSERT_TRUE(Preferences::save());
+        EXPECT_EQ(fresh.entries().size(), 2u) << "the new store and the old file beside it";
+    }
+}
+
+// A store file that could be neither read nor moved aside is never overwritten: the store
+// runs in memory, and each save tries the move first.
+TEST_F(PreferencesTest, UnreadableStoreThatCannotBeSetAsideIsNeverOverwritten) {
+    ASSERT_TRUE(Files::writeText(storePath(), "{\"ints\": {\"CurrentLevel\": 4"));
+    bool renameFails = true;
+    Files::setFaultHook([&](engine::WriteStep step, const std::string& path) {
+        return step == engine::WriteStep::Rename && path == storePath() && renameFails ? EACCES : 0;
+    });
+    Preferences::open(dir.path());
+    std::string cannotMove = "cannot move aside " + storePath() + ": Permission denied";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].text.ends_with("; it could not be set aside (" + cannotMove +
+                                              "), starting with an empty store"))
+        << log.lines()[0].text;
+
+    Preferences::setInt("CurrentLevel", 9);
+    engine::Status s = Preferences::save();
+    EXPECT_EQ(s.error, storePath() + " could not be read and could not be set aside (" + cannotMove + ")");
+    EXPECT_TRUE(log.contains("Preferences: cannot save: " + s.error));
+    EXPECT_EQ(Files::readText(storePath()).value, "{\"ints\": {\"CurrentLevel\": 4");
+
+    renameFails = false;
+    ASSERT_TRUE(Preferences::save());
+    Files::setFaultHook({});
+    EXPECT_EQ(dir.entries().size(), 2u);
     Preferences::open(dir.path());
     EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
 }

@@ -276,6 +276,25 @@ TEST_F(AdsManagerTest, ACompletedRewardedAdvertStoresTheFlagAndReloadsAfterATent
     EXPECT_EQ(Preferences::getInt("FromRewardedAd", 0), 1);
 }
 
+// The flag that could not be saved is not said to be: the error names the failure, and the
+// reload still comes, with the flag in the store in memory for the next level start.
+TEST_F(AdsManagerTest, AFlagThatCannotBeSavedIsReportedAndTheLevelStillReloads) {
+    AdsManager& ads = startLevel();
+    engine::Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
+    ads.ShowRewardedAd();
+    // Four frames to the end of the advert (see above), five more to the reload.
+    step(9);
+    engine::Files::setBeforeRenameHook({});
+    const std::string failure = "cannot write " + Preferences::filePath() + ": disk full";
+    EXPECT_EQ(linesFrom("AdsManager: Scene yükleniyor..."),
+              (Lines{"AdsManager: Scene yükleniyor...", "Preferences: cannot save: " + failure,
+                     "AdsManager: FromRewardedAd flag'i kaydedilemedi! Hata: " + failure,
+                     "AdsManager: Level sahnesi yükleme isteği gönderildi!"}));
+    EXPECT_FALSE(log.contains("AdsManager: FromRewardedAd flag'i kaydedildi!"));
+    EXPECT_EQ(levelBuilds, 2);
+    EXPECT_EQ(Preferences::getInt("FromRewardedAd", 0), 1);
+}
+
 TEST_F(AdsManagerTest, TheReloadWaitsWhileGameTimeStandsStill) {
     AdsManager& ads = startLevel();
     engine::Time::setTimeScale(0);

@@ -165,6 +165,24 @@ TEST_F(PanelTest, NextLevelRaisesTheCounterTellsTheAdvertsAndReloads) {
     EXPECT_TRUE(log.contains("AdsManager: Level değişti! Yeni Level: 3"));
 }
 
+// A counter that could not be saved is not said to be: the error names the failure, and the
+// next level still loads.
+TEST_F(PanelTest, NextLevelWithAFailedSaveSaysSoAndStillReloads) {
+    startLevel().ShowWinPanel();
+    engine::Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
+    log.clear();
+    EXPECT_TRUE(button(content::kNextLevelButtonName).click());
+    engine::Files::setBeforeRenameHook({});
+    const std::string failure = "cannot write " + Preferences::filePath() + ": disk full";
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              (Lines{"Preferences: cannot save: " + failure,
+                     "GamePanelController: Level 1 → 2 kaydedilemedi! Hata: " + failure}));
+    EXPECT_EQ(log.countContaining("olarak kaydedildi"), 0);
+    EXPECT_EQ(Preferences::getInt("CurrentLevel"), 2);
+    step();
+    EXPECT_EQ(levelBuilds, 2);
+}
+
 TEST_F(PanelTest, NextLevelWithoutAdvertsStillReloadsAndTheCounterStopsAtTheTop) {
     Preferences::setInt("CurrentLevel", INT_MAX);
     startLevel().ShowWinPanel();

@@ -32,6 +32,7 @@ class GameStateTest : public testing_support::FlowTest {
         destroyNow(g.object());
         destroyNow(keeper->object());
         if (auto* b = game::ProceduralLevelGenerator::instance.get()) destroyNow(b->object());
+        settle();
         std::filesystem::remove(progressPath());
     }
 

@@ -1,8 +1,16 @@
 #include "game/flow/LevelProgressManager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Time.h"
 #include "engine/io/Json.h"
@@ -78,24 +86,49 @@ TEST_F(ProgressTest, RecordSurvivesARestart) {
     EXPECT_EQ(p.gamesWon, 1);
 }
 
+// Every member of the record, as a file of this game holds them.
+const char* const kFullRecord =
+    "{\"currentLevel\": 0, \"highestLevelReached\": 1, \"lastPlayed\": \"2026-01-02T03:04:05\", "
+    "\"totalPlayTime\": 0, \"totalStickmanLost\": 0, \"totalStickmanGained\": 0, \"gamesPlayed\": 0, "
+    "\"gamesWon\": 4";
+
 TEST_F(ProgressTest, UnreadableFileIsSetAsideAndReplacedByTheDefault) {
-    const char* cases[] = {"{\"currentLevel\": 9,",
-                           "",
-                           "  \n",
-                           "null",
-                           "[3]",
-                           "{\"currentLevel\": \"nine\"}",
-                           "{\"currentLevel\": 99999999999}",
-                           "{\"lastPlayed\": \"yesterday\"}"};
-    for (const char* content : cases) {
-        SCOPED_TRACE(content);
-        writeFile(content);
+    struct Case {
+        std::string content;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"{\"currentLevel\": 9,", "parse error"},
+        {"", "the file holds no progress record"},
+        {"  \n", "the file holds no progress record"},
+        {"null", "the file holds no progress record"},
+        {"[3]", "expected an object, found array"},
+        {"{\"currentLevel\": \"nine\"}", "currentLevel: expected an integer"},
+        {"{\"currentLevel\": 99999999999}", "currentLevel"},
+        {"{\"lastPlayed\": \"yesterday\"}", "lastPlayed"},
+        // Parsed, but not this game's record: not a silent reset to level 1.
+        {"{}",
+         "the progress record lacks currentLevel, highestLevelReached, lastPlayed, totalPlayTime, "
+         "totalStickmanLost, totalStickmanGained, gamesPlayed, gamesWon"},
+        {"{\"ints\": {\"CurrentLevel\": 5}, \"floats\": {}, \"strings\": {}}",
+         "the progress record lacks currentLevel"},
+        {"{\"currentlevel\": 7, \"highestLevelReached\": 7, \"lastPlayed\": \"2026-01-02T03:04:05\", "
+         "\"totalPlayTime\": 0, \"totalStickmanLost\": 0, \"totalStickmanGained\": 0, \"gamesPlayed\": 0, "
+         "\"gamesWon\": 0}",
+         "the progress record lacks currentLevel"},
+        {"{\"currentLevel\": 7, \"lastPlayed\": \"2026-01-02T03:04:05\", \"totalPlayTime\": 0, "
+         "\"totalStickmanLost\": 0, \"totalStickmanGained\": 0, \"gamesPlayed\": 0, \"gamesWon\": null}",
+         "gamesWon: expected an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile(c.content);
         log.clear();
         LevelProgressManager& k = makeKeeper();
         std::vector<std::string> errors = log.texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("Progress yüklenirken hata: ", 0), 0u) << errors[0];
-        EXPECT_GT(errors[0].size(), std::string("Progress yüklenirken hata: ").size());
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
         EXPECT_EQ(k.GetCurrentLevel(), 1);
         EXPECT_EQ(fileRecord().currentLevel, 1);
         EXPECT_EQ(saveLines(1), 1);
@@ -106,14 +139,88 @@ TEST_F(ProgressTest, UnreadableFileIsSetAsideAndReplacedByTheDefault) {
         for (const std::string& n : names)
             if (n.rfind("levelProgress.json.corrupt-", 0) == 0) aside = n;
         ASSERT_FALSE(aside.empty());
-        EXPECT_EQ(Files::readText(dir / aside).value, content);
+        EXPECT_EQ(Files::readText(dir / aside).value, c.content);
         std::filesystem::remove(dir / aside);
         destroyNow(k.object());
     }
 }
 
+// What is at the path is not a file to read (a FIFO would have blocked the open for ever, the
+// sparse 30 GB file would have been read whole), or cannot even be looked at: an error, not
+// "no file", and the same set-aside and default record.
+TEST_F(ProgressTest, PathThatIsNoReadableFileIsAnErrorAndSetAside) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is a FIFO, not a regular file"},
+        {"sparse 30 GB",
+         [](const std::string& p) {
+             ASSERT_TRUE(Files::writeText(p, "{}"));
+             ASSERT_EQ(::truncate(p.c_str(), 30'000'000'000LL), 0);
+         },
+         "the file is 30000000000 bytes, more than the limit of 1048576 bytes"},
+        {"link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(progressPath());
+        c.make(progressPath());
+        log.clear();
+        LevelProgressManager& k = makeKeeper();
+        settle();
+        EXPECT_EQ(log.texts(LogLevel::Error),
+                  std::vector<std::string>{"Progress yüklenirken hata: cannot read " + progressPath() + ": " +
+                                           c.reason});
+        EXPECT_EQ(saveLines(1), 1);
+        EXPECT_EQ(fileRecord().currentLevel, 1);
+        EXPECT_EQ(dir.entries().size(), 2u);
+        for (const std::string& n : dir.entries())
+            if (n != LevelProgressManager::kFileName) std::filesystem::remove(dir / n);
+        destroyNow(k.object());
+    }
+}
+
+// An unreadable file that cannot be moved aside is said so, and kept: the default record
+// stays in memory, and no save overwrites the file until it can be moved.
+TEST_F(ProgressTest, UnreadableFileThatCannotBeSetAsideIsKept) {
+    writeFile("{\"currentLevel\": 9,");
+    bool renameFails = true;
+    Files::setFaultHook([&](engine::WriteStep step, const std::string&) {
+        return step == engine::WriteStep::Rename && renameFails ? EACCES : 0;
+    });
+    LevelProgressManager& k = makeKeeper();
+    settle();
+    std::string kept = progressPath() +
+                       " could not be read and is kept; it could not be set aside: cannot move aside " +
+                       progressPath() + ": Permission denied";
+    std::vector<std::string> errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(errors[0].starts_with("Progress yüklenirken hata: ")) << errors[0];
+    EXPECT_EQ(errors[1],
+              "LevelProgressManager: Okunamayan progress dosyası kenara alınamadı: cannot move aside " +
+                  progressPath() + ": Permission denied");
+    EXPECT_EQ(errors[2], "Progress kaydedilirken hata: " + kept);
+    EXPECT_EQ(k.GetCurrentLevel(), 1);
+    k.GoToLevel(4);
+    EXPECT_EQ(allSaveLines(), 0);
+    EXPECT_EQ(Files::readText(progressPath()).value, "{\"currentLevel\": 9,");
+
+    // Once the file can be moved, the next save does so and writes.
+    renameFails = false;
+    log.clear();
+    k.SaveProgressManual();
+    EXPECT_EQ(saveLines(4), 1);
+    EXPECT_EQ(fileRecord().currentLevel, 4);
+    EXPECT_EQ(dir.entries().size(), 2u) << "the old file beside the new one";
+}
+
 TEST_F(ProgressTest, ParsedValuesAreUsedUnchecked) {
-    writeFile("{\"currentLevel\": 0, \"gamesWon\": 4, \"extra\": true}");
+    writeFile(std::string(kFullRecord) + ", \"extra\": true}");
     LevelProgressManager& k = makeKeeper();
     EXPECT_TRUE(log.contains("Level progress yüklendi: Level 0"));
     EXPECT_EQ(k.GetCurrentLevel(), 0);
@@ -244,9 +351,11 @@ TEST_F(ProgressTest, FailAndResetWorkOnTheSameRecord) {
 
 TEST_F(ProgressTest, FailedWriteKeepsTheChangesForTheNextSave) {
     LevelProgressManager& k = makeKeeper();
+    settle();
     Files::setBeforeRenameHook([](const std::string&) { return std::string("disk full"); });
     log.clear();
     k.GoToLevel(3);
+    settle();
     std::vector<std::string> errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Progress kaydedilirken hata: ", 0), 0u) << errors[0];
@@ -256,6 +365,48 @@ TEST_F(ProgressTest, FailedWriteKeepsTheChangesForTheNextSave) {
     Files::setBeforeRenameHook({});
     k.SaveProgressManual();
     EXPECT_EQ(fileRecord().currentLevel, 3);
+}
+
+// Logs one line in each of its frame steps.
+class FrameMark : public engine::Component {
+  protected:
+    void onFrame() override { engine::Log::info("frame step"); }
+};
+
+// No frame waits for the disk: frames go on while the writer is held up, and the save's line
+// comes at the start of a frame after the write, before that frame's own steps. Quitting
+// waits, so its save's line is there when the quit returns.
+TEST_F(ProgressTest, SaveLineComesAtTheStartOfALaterFrameAndQuitWaits) {
+    LevelProgressManager& k = makeKeeper();
+    world.createObject("Mark").addComponent<FrameMark>();
+    step();
+    settle();
+    std::atomic<bool> diskBusy = true;
+    Files::setBeforeRenameHook([&](const std::string&) {
+        while (diskBusy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::string();
+    });
+    engine::LogCapture raw;  // the lines as they come, without waiting for the writer
+    k.GoToLevel(3);
+    Files::setBeforeRenameHook({});
+    step(3);
+    EXPECT_EQ(raw.texts(),
+              (std::vector<std::string>{"LevelProgressManager: Level Generator null! Level yüklenemiyor.",
+                                        "Level 3'e gidildi.", "frame step", "frame step", "frame step"}));
+    diskBusy = false;
+    for (int i = 0; i < 400 && !raw.contains("Level progress kaydedildi: Level 3"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step();
+    }
+    std::vector<std::string> lines = raw.texts();
+    auto saved = std::find(lines.begin(), lines.end(), "Level progress kaydedildi: Level 3");
+    ASSERT_NE(saved, lines.end());
+    ASSERT_NE(saved + 1, lines.end());
+    EXPECT_EQ(*(saved + 1), "frame step") << "the line opens its frame";
+
+    k.GoToLevel(4);
+    world.raiseQuit();
+    EXPECT_EQ(raw.texts().back(), "Level progress kaydedildi: Level 4");
 }
 
 // The keeper outlives the level scene, and each load brings a new builder: at the place of the
@@ -317,6 +468,7 @@ TEST_F(ProgressTest, SurvivesSceneLoadsAndALaterKeeperRemovesItself) {
     ASSERT_NE(first, nullptr);
     step();
     first->GoToLevel(5);
+    settle();
     log.clear();
     world.loadSceneNow("Level");
     step(2);

@@ -287,9 +287,10 @@ TEST_F(ConsoleTest, CommandsReachTheirComponents) {
     ASSERT_TRUE(c.runDevCommand("Save Progress"));
     ASSERT_TRUE(c.runDevCommand("Load Progress"));
     ASSERT_TRUE(c.runDevCommand("Reset Progress"));
+    // The save lines come once the writer has written, after the lines of the same call.
     EXPECT_EQ(linesStartingWith({"Level progress", "Progress sıfırlandı"}),
-              (Lines{"Level progress kaydedildi: Level 1", "Level progress yüklendi: Level 1",
-                     "Level progress kaydedildi: Level 1", "Progress sıfırlandı! Level 1'den başlıyoruz."}));
+              (Lines{"Level progress yüklendi: Level 1", "Progress sıfırlandı! Level 1'den başlıyoruz.",
+                     "Level progress kaydedildi: Level 1", "Level progress kaydedildi: Level 1"}));
 
     ASSERT_TRUE(c.runDevCommand("Complete Current Level"));
     EXPECT_TRUE(gameState.IsLevelCompleted());

@@ -33,14 +33,16 @@ class TestLevelGenerationTest : public testing_support::LevelSystemTest {
     TestLevelGeneration& checks;
 };
 
+// The file is handed to the writer in the call and reads back at once; the line that it was
+// saved comes when the writer has written it, after the check's own closing line.
 TEST_F(TestLevelGenerationTest, GenerationAddsAGeneratorOnceAndWritesTheFileInTheCall) {
     run("Test Level Generation");
     ASSERT_EQ(checks.object().getComponents<JsonLevelGenerator>().size(), 1u);
     EXPECT_TRUE(engine::Files::exists(game::LevelFile::path()));
     EXPECT_EQ(checkLines(),
               (Lines{"=== LEVEL SİSTEMİ TESTİ BAŞLIYOR ===", "JsonLevelGenerator component'i eklendi",
-                     "1000 level üretimi başlatılıyor...", "Tüm 1000 level başarıyla üretildi ve kaydedildi!",
-                     kDone}));
+                     "1000 level üretimi başlatılıyor...", kDone,
+                     "Tüm 1000 level başarıyla üretildi ve kaydedildi!"}));
 
     // The second run finds the generator it added; its settings count.
     checks.object().getComponent<JsonLevelGenerator>()->settings().totalLevels = 2;
@@ -48,8 +50,8 @@ TEST_F(TestLevelGenerationTest, GenerationAddsAGeneratorOnceAndWritesTheFileInTh
     run("Test Level Generation");
     EXPECT_EQ(checks.object().getComponents<JsonLevelGenerator>().size(), 1u);
     EXPECT_EQ(checkLines(),
-              (Lines{"=== LEVEL SİSTEMİ TESTİ BAŞLIYOR ===", "1000 level üretimi başlatılıyor...",
-                     "Tüm 2 level başarıyla üretildi ve kaydedildi!", kDone}));
+              (Lines{"=== LEVEL SİSTEMİ TESTİ BAŞLIYOR ===", "1000 level üretimi başlatılıyor...", kDone,
+                     "Tüm 2 level başarıyla üretildi ve kaydedildi!"}));
 }
 
 TEST_F(TestLevelGenerationTest, LoadingAndNavigationWithABuilderInFileMode) {

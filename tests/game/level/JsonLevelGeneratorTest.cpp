@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/io/Files.h"
 #include "support/TempDir.h"
@@ -426,7 +427,11 @@ TEST_F(GeneratorTest, FailedSaveKeepsTheEarlierFileAndClaimsNoSuccess) {
     EXPECT_EQ(log.countContaining("Leveller kaydedildi"), 0);
     EXPECT_EQ(log.countContaining("başarıyla"), 0);
     EXPECT_EQ(Files::readText(LevelFile::path()).value, before);
-    EXPECT_FALSE(generator.GenerateAllLevels());
+    // The caller learns it from the writer's word: the text was handed over, the file not written.
+    std::optional<bool> written;
+    EXPECT_TRUE(generator.GenerateAllLevels([&](bool w) { written = w; }));
+    Files::finishWrites();
+    EXPECT_EQ(written, false);
 
     // A file where the folder should be: the folder cannot be made.
     Files::setBeforeRenameHook({});
@@ -437,7 +442,10 @@ TEST_F(GeneratorTest, FailedSaveKeepsTheEarlierFileAndClaimsNoSuccess) {
     ASSERT_EQ(lines(LogLevel::Error).size(), 1u);
     EXPECT_TRUE(lines(LogLevel::Error)[0].starts_with("JsonLevelGenerator: Dosya kaydedilirken hata: "));
     EXPECT_EQ(log.countContaining("başarıyla"), 0);
-    EXPECT_FALSE(generator.GenerateAllLevels());
+    written.reset();
+    generator.GenerateAllLevels([&](bool w) { written = w; });
+    Files::finishWrites();
+    EXPECT_EQ(written, false);
 }
 
 TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
@@ -448,6 +456,11 @@ TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
     };
     const Case cases[] = {
         {"missing", std::nullopt, {{LogLevel::Error, "GeneratedLevels.json dosyası bulunamadı!"}}},
+        // The folder cannot be searched (a loop of links stands for it): unreadable, not missing.
+        {"folder unreadable",
+         "loop",
+         {{LogLevel::Error, "JsonLevelGenerator: Dosya yüklenirken hata: cannot read " + LevelFile::path() +
+                                ": Too many levels of symbolic links"}}},
         {"blank", "", {{LogLevel::Error, "JsonLevelGenerator: Level Collection deserialize edilemedi!"}}},
         {"wrong member type",
          R"({"totalLevels": "many"})",
@@ -469,7 +482,9 @@ TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(data / "Resources");
-        if (c.text) {
+        if (c.text == "loop") {
+            std::filesystem::create_directory_symlink("Resources", data / "Resources");
+        } else if (c.text) {
             ASSERT_TRUE(Files::createDirectories(data / "Resources"));
             ASSERT_TRUE(Files::writeText(LevelFile::path(), *c.text));
         }

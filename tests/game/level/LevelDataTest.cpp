@@ -259,3 +259,16 @@ TEST_F(LevelFileTest, DirectoryInPlaceOfTheFileIsAReadError) {
     EXPECT_EQ(log.texts(LogLevel::Error),
               std::vector<std::string>{"cannot read " + LevelFile::path() + ": is a directory"});
 }
+
+// A Resources folder that cannot be searched hides the file rather than lacks it: the builder
+// says it cannot read it and stays in file mode, it does not fall back as for a missing file.
+// (A loop of links stands for the folder here: the tests may run with every permission.)
+TEST_F(LevelFileTest, FolderThatCannotBeSearchedIsUnreadableNotMissing) {
+    std::filesystem::create_directory_symlink("Resources", dir / "Resources");
+    bool useJsonLevels = true;
+    EXPECT_FALSE(LevelFile::loadForBuilder(useJsonLevels));
+    EXPECT_TRUE(useJsonLevels);
+    EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{"cannot read " + LevelFile::path() +
+                                                                   ": Too many levels of symbolic links"});
+    EXPECT_EQ(log.texts(LogLevel::Warning), std::vector<std::string>{});
+}
