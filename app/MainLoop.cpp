@@ -5,6 +5,7 @@
 
 #include "app/Frontend.h"
 #include "app/ScriptedInput.h"
+#include "app/Signals.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,6 +39,9 @@ int MainLoop::run() {
             continue;
         }
         advance(frame, frameSeconds(fixedStep_, real));
+        // A command that does not exist is a bad command line: the run stops here, with the
+        // quit event as any other end.
+        if (badCommand_) break;
         bool lastFrame = fixedStep_ && frame >= options_.frames;
         bool capture = lastFrame && !options_.screenshot.empty();
         frontend_.render(world_, capture);
@@ -51,7 +55,7 @@ int MainLoop::run() {
 bool MainLoop::readInput(long long frame) {
     frontend_.pollEvents(world_);
     for (const SDL_Event& e : script_.eventsFor(frame)) frontend_.handleEvent(e, world_);
-    return !frontend_.closeRequested() && !world_.quitRequested();
+    return !frontend_.closeRequested() && !world_.quitRequested() && !quitSignalled();
 }
 
 double MainLoop::realSecondsSincePrevious() {
@@ -68,8 +72,11 @@ void MainLoop::advance(long long frame, double seconds) {
 
 void MainLoop::runCommandsDue(long long frame) {
     for (const ScriptedCommand& command : options_.commands)
-        if (command.frame == frame && !world_.runDevCommand(command.path))
+        if (command.frame == frame && !world_.runDevCommand(command.path)) {
             engine::Log::error("Frontend: no developer command \"{0}\"", command.path);
+            std::fprintf(stderr, "crowdrun: no developer command \"%s\"\n", command.path.c_str());
+            badCommand_ = true;
+        }
 }
 
 void MainLoop::holdPace() const {
@@ -80,7 +87,7 @@ void MainLoop::holdPace() const {
 }
 
 int MainLoop::finish(bool captured) {
-    int status = 0;
+    int status = badCommand_ ? 2 : 0;
     if (!options_.screenshot.empty()) {
         if (!captured) frontend_.render(world_, true);
         if (!frontend_.saveScreenshot(options_.screenshot)) {
@@ -136,6 +143,8 @@ int runGame(const Options& options) {
         return 0;
     }
     if (!configureProcess(options)) return 1;
+    // Before SDL starts, which then leaves these signals alone.
+    installQuitSignals();
     Frontend frontend(frontendSettings(options));
     if (!frontend.ok()) {
         std::fprintf(stderr, "crowdrun: %s\n", frontend.error().c_str());
@@ -148,6 +157,7 @@ int runGame(const Options& options) {
         if (!loadFirstScene(world, options)) return 1;
         status = MainLoop(frontend, world, options).run();
     }
+    engine::Files::finishWrites();
     engine::Log::flush();
     return status;
 }

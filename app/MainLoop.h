@@ -9,9 +9,11 @@
 // step is kFixedFrameSeconds and the run ends after that many passes. While the application is
 // paused (an advert or the developer menu over the game) the loop goes on as before: the world
 // then only lets real time pass, so the overlay plays and the first game frame after it is an
-// ordinary one. A minimised window neither steps nor draws. Every way out (window closed, the
-// game quitting, the frame count reached) raises the world's quit event once, so a headless run
-// logs what a windowed one does.
+// ordinary one. A minimised window neither steps nor draws. Every way out (window closed, a quit
+// signal, the game quitting, the frame count reached, a --command that names no developer
+// command) raises the world's quit event once, so a headless run logs what a windowed one does.
+// A --command that names no command ends the run after its frame with exit code 2, as a bad
+// option does.
 #pragma once
 
 #include <SDL.h>
@@ -59,6 +61,8 @@ class MainLoop {
     const bool fixedStep_;
     Uint64 last_ = 0;
     double ticksPerSecond_ = 1;
+    // Set when a --command named no developer command.
+    bool badCommand_ = false;
 };
 
 // Runs the game; returns the process exit code (0 on success).

@@ -69,7 +69,9 @@ std::optional<ScriptedCommand> parseCommand(const std::string& text) {
             c.frame = frame;
         }
     }
-    if (c.path.find('/') == std::string::npos) return std::nullopt;
+    // Both sides of the slash must name something.
+    std::size_t slash = c.path.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == c.path.size()) return std::nullopt;
     return c;
 }
 
@@ -84,6 +86,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return false;
             }
             out = argv[++i];
+            return true;
+        };
+        // An empty directory would silently mean the default one, the player's real saves.
+        auto directory = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                r.error = arg + " needs a directory, not an empty text";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -122,9 +133,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (arg == "--data-dir") {
-            if (!value(o.dataDir)) return r;
+            if (!directory(o.dataDir)) return r;
         } else if (arg == "--save-dir") {
-            if (!value(o.saveDir)) return r;
+            if (!directory(o.saveDir)) return r;
         } else if (arg == "--log-file") {
             if (!value(o.logFile)) return r;
         } else if (arg == "--scene") {

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "support/IsolatedTest.h"
 #include "support/LevelSceneFixture.h"
@@ -83,8 +88,7 @@ TEST_F(GameExeTest, ScriptedClickAndDeveloperCommandReachTheScene) {
     fs::path log = dir / "log.txt";
     // The test scene's button sits at 15% of the height, centred: (120, 340) of 240 x 400.
     ASSERT_EQ(run("--scene Test --headless --frames 4 --size 240x400 --drag 120,340@2 --command "
-                  "\"TestButtonCounter/Click\" "
-                  "--command \"TestButtonCounter/Nothing\" --log-file \"" +
+                  "\"TestButtonCounter/Click\" --log-file \"" +
                   log.string() + "\""),
               0)
         << output();
@@ -93,9 +97,24 @@ TEST_F(GameExeTest, ScriptedClickAndDeveloperCommandReachTheScene) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("TestScene: button clicked 1"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("TestScene: button clicked 2"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Frontend: no developer command \"TestButtonCounter/Nothing\""),
-              std::string::npos)
-        << text.str();
+
+    // A command that names nothing is a bad command line: the run stops after the first frame,
+    // with its quit event, and says so.
+    for (const char* command : {"TestButtonCounter/Nothing", "NoSuchComponent/Click"}) {
+        ASSERT_EQ(run(std::string("--scene Test --headless --frames 400 --command \"") + command +
+                      "\" --log-file \"" + log.string() + "\""),
+                  2)
+            << output();
+        EXPECT_NE(output().find(std::string("crowdrun: no developer command \"") + command + "\""),
+                  std::string::npos)
+            << output();
+        std::ifstream again(log);
+        std::stringstream lines;
+        lines << again.rdbuf();
+        EXPECT_NE(lines.str().find(std::string("Frontend: no developer command \"") + command + "\""),
+                  std::string::npos)
+            << lines.str();
+    }
 }
 
 // The windowed loop, on SDL's dummy display: same frames, same input, same log.
@@ -205,12 +224,54 @@ TEST_F(GameExeTest, CommandLineErrorsAndHelp) {
         {"--frames", 2, "--frames needs a value"},
         {"--headless", 2, "--headless needs --frames N"},
         {"--bogus", 2, "unknown option \"--bogus\""},
+        // Empty, it would have meant the real default directory.
+        {"--headless --frames 1 --save-dir \"\"", 2, "--save-dir needs a directory, not an empty text"},
+        {"--headless --frames 1 --data-dir \"\"", 2, "--data-dir needs a directory, not an empty text"},
+        {"--headless --frames 1 --command \"/Click\"", 2, "--command needs \"Component/Label\""},
         {"--headless --frames 1 --scene Nowhere", 1, "Nowhere"},
         {"--headless --frames 1 --screenshot /nonexistent-dir/x.png", 1, "cannot write"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.args), c.code) << c.args << "\n" << output();
         EXPECT_NE(output().find(c.says), std::string::npos) << c.args << "\n" << output();
+    }
+}
+
+// Hang-up, interrupt and terminate each end the run as closing the window does: the quit
+// event runs and the progress keeper saves.
+TEST_F(GameExeTest, QuitSignalsEndTheRunWithTheQuitSave) {
+    for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::path save = dir / ("save-" + std::to_string(signal));
+        fs::path log = dir / ("log-" + std::to_string(signal) + ".txt");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen((dir / "out.txt").c_str(), "w", stdout);
+            std::freopen((dir / "out.txt").c_str(), "w", stderr);
+            ::execl(CROWDRUN_GAME_EXE, "crowdrun", "--save-dir", save.c_str(), "--scene", "Level",
+                    "--headless", "--frames", "1000000", "--log-file", log.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The progress file is written when the level scene's keeper is created.
+        for (int i = 0; i < 600 && !fs::exists(save / "levelProgress.json"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(fs::exists(save / "levelProgress.json"));
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output();
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string lines = text.str();
+        std::size_t first = lines.find("Level progress kaydedildi: Level 1");
+        ASSERT_NE(first, std::string::npos) << lines;
+        EXPECT_NE(lines.find("Level progress kaydedildi: Level 1", first + 1), std::string::npos)
+            << "no quit save:\n"
+            << lines;
     }
 }
 

@@ -43,10 +43,15 @@ TEST(OptionsTest, ReadsEveryOption) {
 
 TEST(OptionsTest, RejectsMalformedValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames", "0"},        {"--frames", "-3"},  {"--frames", "2x"},        {"--frames", "99999999999"},
-        {"--seed", "-1"},         {"--seed", "1e3"},   {"--size", "100"},         {"--size", "10x10"},
-        {"--drag", "1,2:3,4"},    {"--drag", "1,2@0"}, {"--drag", "1,2:3,nan@4"}, {"--drag", "1e30,2@4"},
-        {"--command", "NoSlash"}, {"--what"},          {"--screenshot"},          {"--headless"},
+        {"--frames", "0"},         {"--frames", "-3"},
+        {"--frames", "2x"},        {"--frames", "99999999999"},
+        {"--seed", "-1"},          {"--seed", "1e3"},
+        {"--size", "100"},         {"--size", "10x10"},
+        {"--drag", "1,2:3,4"},     {"--drag", "1,2@0"},
+        {"--drag", "1,2:3,nan@4"}, {"--drag", "1e30,2@4"},
+        {"--command", "NoSlash"},  {"--what"},
+        {"--screenshot"},          {"--headless"},
+        {"--command", "/Label"},   {"--command", "Component/"},
     };
     for (const auto& args : bad)
         EXPECT_NE(parse(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
@@ -72,6 +77,12 @@ TEST(OptionsTest, CommandsRunAfterTheFrameTheyName) {
         EXPECT_EQ(command->frame, c.frame) << c.text;
     }
     EXPECT_FALSE(frontend::parseCommand("NoSlash@5"));
+}
+
+// An empty directory would have meant the default one: the player's real saves.
+TEST(OptionsTest, EmptyDirectoriesAreRefused) {
+    EXPECT_EQ(parse({"--save-dir", ""}).error, "--save-dir needs a directory, not an empty text");
+    EXPECT_EQ(parse({"--data-dir", ""}).error, "--data-dir needs a directory, not an empty text");
 }
 
 TEST(OptionsTest, DragDefaultsAndClicks) {
