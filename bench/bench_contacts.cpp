@@ -4,9 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <map>
-#include <string>
 
+#include "bench/Goals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactService.h"
@@ -71,38 +70,12 @@ BENCHMARK(BM_ContactPassMoving)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-// Console output plus, at the end, each benchmark's time at 10,000 over its time at 1,000.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.aggregate_name.size()) continue;
-            std::string name = r.benchmark_name();
-            auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            times_[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, byArg] : times_)
-            if (byArg.count("1000") && byArg.count("10000") && byArg["1000"] > 0)
-                GetOutputStream() << name << ": time(10000) / time(1000) = " << byArg["10000"] / byArg["1000"]
-                                  << "\n";
-    }
-
-  private:
-    std::map<std::string, std::map<std::string, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_goals::run(
+        argc, argv, {},
+        {{"contact pass, 10,000 / 1,000", "BM_ContactPass/10000", "BM_ContactPass/1000", "", 0},
+         {"moving contact pass, 10,000 / 1,000", "BM_ContactPassMoving/10000", "BM_ContactPassMoving/1000",
+          "", 0}});
 }

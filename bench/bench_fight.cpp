@@ -3,13 +3,16 @@
 // goes to a file, as in play.
 //
 // Each iteration sets a fresh fight up outside the timing (crowd back to its size and in
-// formation, a new area of the level's template filled with its red stickmen and moved onto
-// the crowd, fight mode entered) and times its frames while the fight lasts, at most 8 (the
-// smaller fight lasts about 10), so that both sizes time the same opening frames: the sides
-// close in and most kills happen. The "frame" counter is the time of one fight frame.
+// formation, a new area of the level's template filled with its red stickmen and started beside
+// the road, then placed onto the crowd). The first fight frame is the one in which the crowd's trigger enters
+// the area: the stickmen of both sides that already overlap kill one for one in that frame's contact pass,
+// which is most of the fight's kills. BM_FightFirstFrame times that frame alone; BM_FightFrame times every
+// frame of the fight, the first included, up to the one that finds the group empty and ends it, and its
+// "frame" counter is the mean time of one fight frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/Goals.h"
 #include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
@@ -17,7 +20,8 @@
 namespace {
 
 using bench_support::kFrame;
-constexpr int kFramesTimed = 8;
+// A fight that has not ended by then counts as failed.
+constexpr int kMaxFightFrames = 1000;
 
 class FightBench : public bench_support::LevelSceneBench {
   public:
@@ -33,14 +37,17 @@ class FightBench : public bench_support::LevelSceneBench {
         crowd->startSequence(crowd->updateNumberOfPlayerStickman(blue_));
         world.run(30, kFrame);
         if (count() != blue_) return false;
+        // Filled beside the road and started there, as an area placed with the level would be,
+        // then put onto the crowd.
+        const engine::Vec3 onCrowd = crowd->object().position() + engine::Vec3{0, 0, 0.5f};
         engine::SceneObject& copy = world.copy(*engine::Resources::load(content::kEnemyAreaPath));
-        copy.setPosition(crowd->object().position() + engine::Vec3{0, 0, 0.5f});
+        copy.setPosition(onCrowd + engine::Vec3{40, 0, 0});
         area = copy;
         enemies = copy.child(2)->getComponent<game::EnemyManager>();
         enemies->initializeEnemyArea(red_ + 10, red_ + 11);
-        if (enemies->GetEnemyCount() != red_) return false;
         world.step(kFrame);
-        return crowd->attack;
+        copy.setPosition(onCrowd);
+        return enemies->GetEnemyCount() == red_ && !crowd->attack;
     }
 
     game::EnemyManager* enemies = nullptr;
@@ -50,10 +57,34 @@ class FightBench : public bench_support::LevelSceneBench {
     int blue_, red_;
 };
 
+void BM_FightFirstFrame(benchmark::State& state) {
+    const int blue = static_cast<int>(state.range(0));
+    FightBench fight(blue, static_cast<int>(state.range(1)));
+    int kills = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!fight.setUp()) {
+            state.SkipWithError("fight not set up");
+            break;
+        }
+        state.ResumeTiming();
+        fight.world.step(kFrame);
+        state.PauseTiming();
+        if (!fight.crowd->attack) state.SkipWithError("the crowd did not enter the fight");
+        kills += blue - fight.count();
+        state.ResumeTiming();
+    }
+    state.counters["kills"] = state.iterations() ? static_cast<double>(kills) / state.iterations() : 0;
+}
+BENCHMARK(BM_FightFirstFrame)
+    ->Args({1000, 90})
+    ->Args({10000, 900})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 void BM_FightFrame(benchmark::State& state) {
     const int blue = static_cast<int>(state.range(0));
-    const int red = static_cast<int>(state.range(1));
-    FightBench fight(blue, red);
+    FightBench fight(blue, static_cast<int>(state.range(1)));
     int kills = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -63,9 +94,15 @@ void BM_FightFrame(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        // Fight frames only: the one that empties the group ends the count.
-        for (int i = 0; i < kFramesTimed && fight.crowd->attack; ++i, ++frames) fight.world.step(kFrame);
+        // The first frame enters the fight; the one that finds the group empty ends it.
+        int i = 0;
+        do {
+            fight.world.step(kFrame);
+            ++i;
+        } while (fight.crowd->attack && i < kMaxFightFrames);
         state.PauseTiming();
+        if (fight.crowd->attack) state.SkipWithError("the fight did not end");
+        frames += i;
         kills += blue - fight.count();
         state.ResumeTiming();
     }
@@ -76,8 +113,17 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["kills_per_fight"] =
         state.iterations() ? static_cast<double>(kills) / state.iterations() : 0;
 }
-BENCHMARK(BM_FightFrame)->Args({1000, 90})->Args({10000, 900})->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FightFrame)->Args({1000, 90})->Args({10000, 900})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_goals::run(
+        argc, argv,
+        {{"fight frame, 10,000 v 900, mean over the fight", "BM_FightFrame/10000/900", "frame", 2},
+         {"first fight frame, 10,000 v 900", "BM_FightFirstFrame/10000/900", "", 8}},
+        {{"fight frame, 10,000 v 900 / 1,000 v 90", "BM_FightFrame/10000/900", "BM_FightFrame/1000/90",
+          "frame", 12},
+         {"first fight frame, 10,000 v 900 / 1,000 v 90", "BM_FightFirstFrame/10000/900",
+          "BM_FightFirstFrame/1000/90", "", 0}});
+}
