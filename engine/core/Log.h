@@ -6,8 +6,11 @@
 // found by argument-dependent lookup).
 //
 // Sinks: an optional log file, the console (warnings and errors unless verbose) and any number
-// of captures (tests read them). Cost: one string format per line plus a buffered write; a
-// capture holds every line in memory, so only tests use it.
+// of captures (tests read them). A line is formatted into one reused buffer, so writing it
+// allocates nothing; a capture holds every line in memory, so only tests use it.
+// The log file is written through a buffer of its own: flushed at the end of every frame
+// (World::step calls endFrame), at once after a warning or an error, at exit, and when the
+// process dies of a fatal signal (a crash loses at most the current frame's info lines).
 // Safe to call from anywhere on the main thread, inside or outside a frame.
 #pragma once
 
@@ -78,9 +81,11 @@ class Log {
     template <class... Args>
     static void write(LogLevel level, std::string_view format, const Args&... args) {
         if constexpr (sizeof...(Args) == 0) {
-            emit(level, std::string(format));
+            emit(level, format);
         } else {
-            emit(level, formatLine(format, detail::logArg(args)...));
+            LineBuffer line;
+            formatInto(line.buffer(), format, detail::logArg(args)...);
+            emit(level, line.text());
         }
     }
 
@@ -88,10 +93,12 @@ class Log {
     // text is kept as it stands.
     template <class... Args>
     static std::string format(std::string_view format, const Args&... args) {
-        return formatLine(format, detail::logArg(args)...);
+        fmt::memory_buffer out;
+        formatInto(out, format, detail::logArg(args)...);
+        return fmt::to_string(out);
     }
 
-    static void emit(LogLevel level, std::string text);
+    static void emit(LogLevel level, std::string_view text);
 
     // Opens (truncating) a log file; an empty path closes it. Returns false when it cannot be
     // opened.
@@ -99,16 +106,36 @@ class Log {
     // Console shows warnings and errors; verbose shows everything.
     static void setConsoleVerbose(bool verbose);
     static void setConsoleEnabled(bool enabled);
+    // Writes out the log file's buffer and flushes the console.
     static void flush();
+    // The end of a frame: writes out the log file's buffer.
+    static void endFrame();
 
   private:
+    // The shared line buffer while no other line is being formatted; a line formatted while
+    // another one is (a formatter that logs) gets a buffer of its own.
+    class LineBuffer {
+      public:
+        LineBuffer();
+        ~LineBuffer();
+        LineBuffer(const LineBuffer&) = delete;
+        LineBuffer& operator=(const LineBuffer&) = delete;
+        fmt::memory_buffer& buffer() { return *buffer_; }
+        std::string_view text() const { return {buffer_->data(), buffer_->size()}; }
+
+      private:
+        fmt::memory_buffer* buffer_;
+        bool shared_;
+    };
+
     template <class... Args>
-    static std::string formatLine(std::string_view format, const Args&... args) {
+    static void formatInto(fmt::memory_buffer& out, std::string_view format, const Args&... args) {
         try {
-            return fmt::vformat(fmt::string_view(format.data(), format.size()),
-                                fmt::make_format_args(args...));
+            fmt::vformat_to(fmt::appender(out), fmt::string_view(format.data(), format.size()),
+                            fmt::make_format_args(args...));
         } catch (const fmt::format_error&) {
-            return std::string(format);
+            out.clear();
+            out.append(format.data(), format.data() + format.size());
         }
     }
     friend class LogCapture;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -132,6 +134,49 @@ int roundToInt(double v) {
     if (std::isnan(v)) return 0;
     // nearbyint follows the rounding mode, which nothing here changes from to-nearest-even.
     return saturatingToInt(std::nearbyint(v));
+}
+
+std::size_t formatFixed2(float v, char* out) {
+    // Beyond 2^40 the hundredths no longer fit the integer below; those, and infinities and
+    // NaN, go through fmt.
+    if (!std::isfinite(v) || std::fabs(v) >= 1099511627776.0f) {
+        auto end = fmt::format_to_n(out, kFixed2Chars, "{:.2f}", v);
+        return static_cast<std::size_t>(end.out - out);
+    }
+    // v = m * 2^e exactly, m a 24-bit integer; hundredths = m * 100 * 2^e, rounded.
+    int e = 0;
+    float frac = std::frexp(std::fabs(v), &e);
+    auto m = static_cast<std::uint64_t>(std::ldexp(frac, 24));
+    e -= 24;
+    std::uint64_t n = m * 100;
+    std::uint64_t hundredths;
+    if (e >= 0) {
+        hundredths = n << e;
+    } else if (e > -64) {
+        int s = -e;
+        std::uint64_t q = n >> s;
+        std::uint64_t r = n & ((std::uint64_t{1} << s) - 1);
+        std::uint64_t half = std::uint64_t{1} << (s - 1);
+        hundredths = q + ((r > half || (r == half && (q & 1))) ? 1 : 0);
+    } else {
+        // Below 2^-40 * 100: far from a half.
+        hundredths = 0;
+    }
+    char digits[24];
+    int k = 0;
+    std::uint64_t whole = hundredths / 100;
+    auto cents = static_cast<unsigned>(hundredths % 100);
+    do {
+        digits[k++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    std::size_t len = 0;
+    if (std::signbit(v)) out[len++] = '-';
+    while (k) out[len++] = digits[--k];
+    out[len++] = '.';
+    out[len++] = static_cast<char>('0' + cents / 10);
+    out[len++] = static_cast<char>('0' + cents % 10);
+    return len;
 }
 
 }  // namespace engine

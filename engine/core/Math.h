@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -122,6 +124,12 @@ int saturatingToInt(double v);
 // argument to double first: that is exact.
 int roundToInt(double v);
 
+// Writes `v` with two decimals, exactly as fmt's "{:.2f}" does (the exact binary value rounded
+// to the nearest, ties to even; "-0.00" for a negative value that rounds to zero), into `out`
+// without allocating; returns the number of characters. `out` needs kFixed2Chars.
+constexpr std::size_t kFixed2Chars = 64;
+std::size_t formatFixed2(float v, char* out);
+
 }  // namespace engine
 
 template <>
@@ -129,8 +137,18 @@ struct fmt::formatter<engine::Vec3> {
     constexpr auto parse(format_parse_context& ctx) { return ctx.begin(); }
     template <class Ctx>
     auto format(const engine::Vec3& v, Ctx& ctx) const {
-        return fmt::format_to(ctx.out(), "({:.2f}, {:.2f}, {:.2f})", unsigned0(v.x), unsigned0(v.y),
-                              unsigned0(v.z));
+        char text[3 * engine::kFixed2Chars + 8];
+        std::size_t n = 0;
+        text[n++] = '(';
+        n += engine::formatFixed2(unsigned0(v.x), text + n);
+        text[n++] = ',';
+        text[n++] = ' ';
+        n += engine::formatFixed2(unsigned0(v.y), text + n);
+        text[n++] = ',';
+        text[n++] = ' ';
+        n += engine::formatFixed2(unsigned0(v.z), text + n);
+        text[n++] = ')';
+        return std::copy(text, text + n, ctx.out());
     }
     // A value that prints as zero prints without a sign ("0.00", never "-0.00").
     static float unsigned0(float f) { return (f >= -0.005f && f <= 0.005f) ? 0.0f : f; }

@@ -176,6 +176,7 @@ void World::step(double deltaSeconds) {
     if (pendingScene_ >= 0) performSceneLoad();
     inFrame_ = false;
     applyApplicationState();
+    Log::endFrame();
 }
 
 void World::stepPaused(double deltaSeconds) {
@@ -188,6 +189,7 @@ void World::stepPaused(double deltaSeconds) {
     }
     inFrame_ = false;
     applyApplicationState();
+    Log::endFrame();
 }
 
 void World::run(int frames, double deltaSeconds) {

@@ -12,7 +12,7 @@
 //   6. resume the timed sequences whose waits have ended;
 //   7. services' late phase (tweens);
 //   8. end of frame: services' end-of-frame phase, apply destructions (whole subtrees), then
-//      a pending scene load.
+//      a pending scene load; last, the log file's buffer is written out.
 // A failure escaping any step, contact call, listener or sequence step is caught and logged
 // as an error with its message; the frame goes on and nothing reaches the caller of step().
 //

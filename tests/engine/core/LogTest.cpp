@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "support/IsolatedTest.h"
 
 using namespace engine;
@@ -82,9 +88,24 @@ TEST_F(LogTest, CaptureSeesLinesWithTheirLevels) {
     Log::setConsoleEnabled(true);
 }
 
+namespace {
+
+// Other checkouts may run these tests at the same time: one file per process.
+std::string logPath(const char* name) {
+    return testing::TempDir() + "core_log_test_" + name + "_" + std::to_string(::getpid()) + ".txt";
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
 TEST_F(LogTest, WritesTheLogFile) {
-    // Other checkouts may run this test at the same time: one file per process.
-    std::string path = testing::TempDir() + "core_log_test_" + std::to_string(::getpid()) + ".txt";
+    std::string path = logPath("file");
     ASSERT_TRUE(Log::setFile(path));
     Log::setConsoleEnabled(false);
     Log::info("one {0}", true);
@@ -99,4 +120,47 @@ TEST_F(LogTest, WritesTheLogFile) {
     std::remove(path.c_str());
     EXPECT_EQ(std::string(buf, n), "Info: one True\nError: two\n");
     EXPECT_FALSE(Log::setFile("/nonexistent-dir/x/log.txt"));
+}
+
+TEST_F(LogTest, LogFileGetsInfoLinesAtTheEndOfTheFrameAndWarningsAtOnce) {
+    std::string path = logPath("frame");
+    Log::setConsoleEnabled(false);
+    ASSERT_TRUE(Log::setFile(path));
+    World world;
+    Log::info("one");
+    EXPECT_EQ(contents(path), "");
+    Log::warning("two");
+    EXPECT_EQ(contents(path), "Info: one\nWarning: two\n");
+    Log::info("three");
+    EXPECT_EQ(contents(path), "Info: one\nWarning: two\n");
+    world.step(0.02);
+    EXPECT_EQ(contents(path), "Info: one\nWarning: two\nInfo: three\n");
+    Log::info("four");
+    Log::error("five");
+    EXPECT_EQ(contents(path), "Info: one\nWarning: two\nInfo: three\nInfo: four\nError: five\n");
+    // More than the buffer holds goes out as it fills, in order.
+    std::string longLine(100000, 'x');
+    Log::info("{0}", longLine);
+    Log::info("six");
+    world.step(0.02);
+    Log::setFile("");
+    Log::setConsoleEnabled(true);
+    EXPECT_EQ(contents(path), "Info: one\nWarning: two\nInfo: three\nInfo: four\nError: five\nInfo: " +
+                                  longLine + "\nInfo: six\n");
+    std::remove(path.c_str());
+}
+
+TEST_F(LogTest, PendingLinesReachTheFileAtExitAndAtAFatalSignal) {
+    std::string path = logPath("exit");
+    auto logThen = [&](auto end) {
+        Log::setConsoleEnabled(false);
+        if (!Log::setFile(path)) std::_Exit(3);
+        Log::info("last words");
+        end();
+    };
+    EXPECT_EXIT(logThen([] { std::exit(0); }), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contents(path), "Info: last words\n");
+    EXPECT_EXIT(logThen([] { std::abort(); }), testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EQ(contents(path), "Info: last words\n");
+    std::remove(path.c_str());
 }

@@ -5,9 +5,12 @@
 
 #include "support/Probe.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace engine;
 using testing_support::expectNear;
@@ -106,4 +109,45 @@ TEST(MathTest, FloatToIntIsDefinedForEveryInput) {
         EXPECT_EQ(saturatingToInt(c.in), c.truncated) << c.in;
         EXPECT_EQ(roundToInt(c.in), c.rounded) << c.in;
     }
+}
+
+// The log's vectors use this routine: it must print what fmt's "{:.2f}" prints, for every
+// float, ties and signed zeros included.
+TEST(MathTest, TwoDecimalsAsFmtPrintsThem) {
+    auto check = [](float v) {
+        char text[kFixed2Chars];
+        std::string got(text, formatFixed2(v, text));
+        ASSERT_EQ(got, fmt::format("{:.2f}", v)) << "bits " << std::hex << std::bit_cast<std::uint32_t>(v);
+    };
+    const float special[] = {0.0f,
+                             -0.0f,
+                             0.125f,
+                             -0.125f,
+                             0.375f,
+                             2.675f,
+                             0.005f,
+                             -0.005f,
+                             0.015f,
+                             99.995f,
+                             1e-45f,
+                             1e-30f,
+                             16777216.0f,
+                             1e12f,
+                             1099511627775.0f,
+                             1e20f,
+                             3.4e38f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (float v : special) check(v);
+    // Every float near each half-hundredth boundary up to 200, where rounding decides.
+    for (int k = -40000; k <= 40000; ++k) {
+        float boundary = static_cast<float>((k + 0.5) / 100.0);
+        float v = boundary;
+        for (int i = 0; i < 3; ++i) v = std::nextafter(v, -INFINITY);
+        for (int i = 0; i < 7; ++i, v = std::nextafter(v, INFINITY)) check(v);
+    }
+    // And a sweep over the whole range of bit patterns.
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65537)
+        check(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
 }
