@@ -12,6 +12,15 @@ namespace engine {
 Component::Component(const Component& other)
     : std::enable_shared_from_this<Component>(), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
+void Component::watchPose(bool watch) {
+    if (watch == watchesPose_ || !object_) return;
+    watchesPose_ = watch;
+    if (watch)
+        ++object_->poseWatchers_;
+    else
+        --object_->poseWatchers_;
+}
+
 World* Component::world() const {
     return object_ ? object_->world() : nullptr;
 }

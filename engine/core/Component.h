@@ -91,6 +91,14 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onFrame();
     virtual void onDestroy() {}
 
+    // While watching, onPoseChanged runs whenever the world pose or the layer of this
+    // component's object may have changed (its own local pose, an ancestor's, its parent):
+    // `frame` is false when only the world position may have changed, not the world rotation,
+    // scale or layer. It runs inside the change and must only take note. Cost: one call per
+    // change per watcher.
+    void watchPose(bool watch);
+    virtual void onPoseChanged(bool /*frame*/) {}
+
   public:
     // Trigger contacts and application events (public so that the services can deliver them).
     virtual void onContactEnter(Collider& /*other*/) {}
@@ -123,6 +131,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool startQueued_ = false;
     // Set by the base onFrame: the class has no per-frame step (fixed by its type).
     bool noFrameStep_ = false;
+    bool watchesPose_ = false;
 };
 
 }  // namespace engine

@@ -43,25 +43,65 @@ void SceneObject::propagateActivation(bool nowActive) {
     }
 }
 
-void SceneObject::invalidateSubtreePose() {
-    poseValid_ = false;
+void SceneObject::frameChanged() {
+    if (!frameValid_) return;
+    frameValid_ = false;
+    positionValid_ = false;
+    notifyPoseWatchers(true);
     for (SceneObject* c : children_)
-        if (c) c->invalidatePose();
+        if (c) c->parentFrameChanged();
 }
 
-void SceneObject::updatePose() const {
-    if (poseValid_) return;
+void SceneObject::parentFrameChanged() {
+    offsetValid_ = false;
+    if (!frameValid_) return;
+    frameValid_ = false;
+    positionValid_ = false;
+    notifyPoseWatchers(true);
+    for (SceneObject* c : children_)
+        if (c) c->parentFrameChanged();
+}
+
+void SceneObject::invalidatePositions() {
+    positionValid_ = false;
+    notifyPoseWatchers(false);
+    for (SceneObject* c : children_)
+        if (c && c->positionValid_) c->invalidatePositions();
+}
+
+void SceneObject::notifyPoseWatchersNow(bool frame) {
+    for (const auto& c : components_)
+        if (c->watchesPose_) c->onPoseChanged(frame);
+}
+
+void SceneObject::updateFrame() const {
+    if (frameValid_) return;
     if (!parent_) {
-        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     } else {
-        parent_->updatePose();
-        worldPosition_ = parent_->transformPoint(localPosition_);
+        parent_->updateFrame();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = parent_->worldScale_.scaled(localScale_);
     }
-    poseValid_ = true;
+    frameValid_ = true;
+}
+
+void SceneObject::updatePose() const {
+    if (positionValid_) return;
+    updateFrame();
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+    } else {
+        parent_->updatePose();
+        if (!offsetValid_) {
+            offset_ = parent_->worldRotation_ * localPosition_.scaled(parent_->worldScale_);
+            offsetValid_ = true;
+        }
+        // The parent's transformPoint of the local position, term for term.
+        worldPosition_ = parent_->worldPosition_ + offset_;
+    }
+    positionValid_ = true;
 }
 
 Vec3 SceneObject::position() const {
@@ -82,23 +122,21 @@ Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
 }
 
 void SceneObject::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    invalidatePose();
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 Quat SceneObject::rotation() const {
-    updatePose();
+    updateFrame();
     return worldRotation_;
 }
 
 void SceneObject::setRotation(const Quat& q) {
     Quat n = q.normalized();
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * n).normalized() : n;
-    invalidatePose();
+    setLocalRotationNormalized(parent_ ? (parent_->rotation().inverse() * n).normalized() : n);
 }
 
 Vec3 SceneObject::worldScale() const {
-    updatePose();
+    updateFrame();
     return worldScale_;
 }
 
@@ -107,8 +145,7 @@ void SceneObject::translate(const Vec3& delta) {
 }
 
 void SceneObject::rotate(const Vec3& axis, float degrees) {
-    localRotation_ = (localRotation_ * Quat::angleAxis(degrees, axis)).normalized();
-    invalidatePose();
+    setLocalRotationNormalized((localRotation_ * Quat::angleAxis(degrees, axis)).normalized());
 }
 
 void SceneObject::detachFromParent() {
@@ -131,7 +168,9 @@ void SceneObject::detachFromParent() {
     }
     parent_ = nullptr;
     indexInParent_ = -1;
-    invalidatePose();
+    offsetValid_ = false;
+    positionChanged();
+    frameChanged();
 }
 
 void SceneObject::closeGapsNow() const {
@@ -147,7 +186,9 @@ void SceneObject::attachTo(SceneObject* parent) {
         indexInParent_ = static_cast<int>(parent->children_.size());
         parent->children_.push_back(this);
     }
-    invalidatePose();
+    offsetValid_ = false;
+    positionChanged();
+    frameChanged();
 }
 
 bool SceneObject::acceptsParent(const SceneObject* parent) const {
@@ -172,8 +213,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         setRotation(wr);
         Vec3 ps = parent ? parent->worldScale() : Vec3::one();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
-        invalidatePose();
+        setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     bool now = activeInHierarchy();
     if (was != now && world()) propagateActivation(now);

@@ -9,13 +9,17 @@
 // of the children or of a sibling index. Rotations handed in are normalised (a zero or non-finite one becomes
 // identity). The world pose is kept per object and recomputed, with the same arithmetic, only after a change
 // of its own or an ancestor's local pose or parent: a read costs O(1) then, a change O(the descendants whose
-// world pose had been read since).
+// world pose had been read since). Each object also keeps its offset from its parent in world axes, so a
+// parent that only moves costs its descendants one addition each at their next read, and no rotation.
+// Components can ask to hear of every change of their object's world pose (the contact pass does).
 //
 // Activation: an object is active in the hierarchy when it and all its ancestors are active.
 // Activating runs the creation steps that are due and the enable steps, synchronously;
 // deactivating runs the disable steps and stops the timed sequences hosted on the subtree.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +49,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Exact, case-sensitive comparison.
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        notifyPoseWatchers(true);
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -61,18 +69,17 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // --- Transform -------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
+        if (sameBits(p, localPosition_)) return;
         localPosition_ = p;
-        invalidatePose();
+        positionChanged();
     }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) {
-        localRotation_ = q.normalized();
-        invalidatePose();
-    }
+    void setLocalRotation(const Quat& q) { setLocalRotationNormalized(q.normalized()); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) {
+        if (sameBits(s, localScale_)) return;
         localScale_ = s;
-        invalidatePose();
+        frameChanged();
     }
 
     Vec3 position() const;
@@ -200,13 +207,38 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void closeGapsNow() const;
     // Sets the parent pointer and appends to its children (no activation or pose keeping).
     void attachTo(SceneObject* parent);
-    // Marks the world pose of this object and its subtree for recomputation. A node whose pose
-    // is stale has a stale subtree, so the walk stops there.
-    void invalidatePose() {
-        if (poseValid_) invalidateSubtreePose();
+    // Pose bookkeeping. The world rotation and scale (the frame) and the world position are
+    // kept apart: a stale parent frame makes the frames, offsets and positions below it stale,
+    // a stale parent position only the positions. A kept value implies a kept value of the same
+    // kind in the parent (and a kept position a kept frame), so the walks that mark a subtree
+    // stop at a node already stale.
+    // A write of the same bits changes nothing, so it marks nothing stale.
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
-    void invalidateSubtreePose();
-    // The world pose, recomputed from the parent's when stale.
+    void setLocalRotationNormalized(const Quat& q) {
+        if (sameBits(q, localRotation_)) return;
+        localRotation_ = q;
+        frameChanged();
+    }
+    // The local position changed.
+    void positionChanged() {
+        offsetValid_ = false;
+        if (positionValid_) invalidatePositions();
+    }
+    // The local rotation or scale, or the parent, changed.
+    void frameChanged();
+    void invalidatePositions();
+    // The parent's frame changed.
+    void parentFrameChanged();
+    void notifyPoseWatchers(bool frame) {
+        if (poseWatchers_) notifyPoseWatchersNow(frame);
+    }
+    void notifyPoseWatchersNow(bool frame);
+    // The world rotation and scale, recomputed from the parent's when stale.
+    void updateFrame() const;
+    // The whole world pose, recomputed from the parent's when stale.
     void updatePose() const;
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
@@ -232,11 +264,17 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
-    // Derived world pose; valid only while poseValid_ (and then so is every ancestor's).
+    // Derived world pose, each part valid only while its flag is set; offset_ is the world
+    // position minus the parent's.
     mutable Vec3 worldPosition_{};
+    mutable Vec3 offset_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
-    mutable bool poseValid_ = false;
+    mutable bool positionValid_ = false;
+    mutable bool offsetValid_ = false;
+    mutable bool frameValid_ = false;
+    // Components told of pose changes (Component::watchPose).
+    std::uint8_t poseWatchers_ = 0;
 };
 
 // Owns objects: the base of the World and of Template.

@@ -22,30 +22,47 @@ Vec3 Collider::worldCenter() const {
 }
 
 void Collider::onCreate() {
-    if (World* w = world()) w->service<ContactService>().registerCollider(*this);
+    if (World* w = world()) {
+        w->service<ContactService>().registerCollider(*this);
+        watchPose(true);
+    }
+}
+
+void Collider::onEnable() {
+    if (service_) service_->markDirty(*this, false);
 }
 
 void Collider::onDisable() {
     ++offCount_;
+    if (service_) service_->markDirty(*this, false);
 }
 
 void Collider::onDestroy() {
+    watchPose(false);
     if (World* w = world())
         if (auto* s = w->findService<ContactService>()) s->unregisterCollider(*this);
+    service_ = nullptr;
 }
 
-Bounds BoxCollider::boundsAt(const WorldPose& pose) const {
-    const Vec3& s = pose.scale;
-    Vec3 h{std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
-    const Quat& q = pose.rotation;
+void Collider::onPoseChanged(bool frame) {
+    if (service_) service_->markDirty(*this, frame);
+}
+
+void Collider::settingsChanged() {
+    if (service_) service_->markDirty(*this, true);
+}
+
+ShapeFrame BoxCollider::frameAt(const Quat& q, const Vec3& s) const {
+    const Vec3& sz = size.get();
+    Vec3 h{std::fabs(sz.x * s.x) / 2, std::fabs(sz.y * s.y) / 2, std::fabs(sz.z * s.z) / 2};
     // Half extent of the rotated box along each world axis: the sum of its rotated half axes'
     // absolute components.
     Vec3 ax = q * Vec3{h.x, 0, 0}, ay = q * Vec3{0, h.y, 0}, az = q * Vec3{0, 0, h.z};
     Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
            std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
            std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-    Vec3 c = pose.transformPoint(center);
-    return {c - e, c + e};
+    // The object's transformPoint of the centre, less the position.
+    return {q * center.get().scaled(s), e};
 }
 
 namespace {
@@ -60,11 +77,9 @@ float SphereCollider::worldRadius() const {
     return scaledRadius(radius, object().worldScale());
 }
 
-Bounds SphereCollider::boundsAt(const WorldPose& pose) const {
-    Vec3 c = pose.transformPoint(center);
-    float r = scaledRadius(radius, pose.scale);
-    Vec3 e{r, r, r};
-    return {c - e, c + e};
+ShapeFrame SphereCollider::frameAt(const Quat& q, const Vec3& s) const {
+    float r = scaledRadius(radius, s);
+    return {q * center.get().scaled(s), Vec3{r, r, r}};
 }
 
 }  // namespace engine

@@ -5,10 +5,17 @@
 // - A remembered overlap carries both colliders' switch-off counts as they were when the pass
 //   found it. A collider switched off later (even inside a contact call of the same pass, and
 //   on again before the next one) no longer matches, so its overlaps read as new.
-// - The broad phase runs per pair of groups (layer, trigger flag) that may meet: the smaller
-//   group goes into a uniform grid over x and z, the larger one queries it. A pair spanning
-//   several shared cells is tested only in the cell holding the low corner of the two boxes'
-//   intersection. Members covering too many cells are tested against everyone instead.
+// - Each collider's entry (bounds, group, switch-off count) is refreshed only when the collider
+//   said it changed: its object's pose or layer (the scene model tells the collider), its own
+//   activation or settings. A move that turns nothing keeps the shape's offset from the
+//   position and its extent, so the refresh is an addition. The bounds come out bit for bit as
+//   a fresh computation gives them.
+// - The broad phase runs per pair of groups (layer, trigger flag) that may meet: members of
+//   either group outside the other group's overall bounds cannot meet it and drop out; of the
+//   rest, the smaller side goes into a uniform grid over x and z, the larger one queries it. A
+//   pair spanning several shared cells is tested only in the cell holding the low corner of the
+//   two boxes' intersection. Members covering too many cells are tested against everyone
+//   instead. Whatever the grid, the pairs found are the same set, sorted before use.
 #include "engine/physics/ContactService.h"
 
 #include <algorithm>
@@ -57,10 +64,21 @@ float sqr(float v) {
     return v * v;
 }
 
+bool intersects(const Bounds& a, const Bounds& b) {
+    return !(a.min.x > b.max.x || b.min.x > a.max.x || a.min.y > b.max.y || b.min.y > a.max.y ||
+             a.min.z > b.max.z || b.min.z > a.max.z);
+}
+
+void grow(Bounds& into, const Bounds& b) {
+    into.min = {std::min(into.min.x, b.min.x), std::min(into.min.y, b.min.y), std::min(into.min.z, b.min.z)};
+    into.max = {std::max(into.max.x, b.max.x), std::max(into.max.y, b.max.y), std::max(into.max.z, b.max.z)};
+}
+
 }  // namespace
 
 ContactService::ContactService(World& /*world*/) {
     groups_.resize(2 * kLayerCount);
+    referenceGroups_.resize(2 * kLayerCount);
 }
 
 int ContactService::layerIndex(int layer) {
@@ -85,16 +103,30 @@ bool ContactService::layersCollide(int a, int b) const {
 void ContactService::registerCollider(Collider& collider) {
     if (collider.contactId_ != 0) return;
     collider.contactId_ = nextId_++;
+    collider.service_ = this;
+    collider.slot_ = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({collider.contactId_, Ref<Collider>(collider)});
+    Entry e{};
+    e.group = -1;
+    entries_.push_back(e);
+    markDirty(collider, true);
 }
 
 void ContactService::unregisterCollider(Collider& collider) {
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), collider.contactId_,
-                               [](const Slot& s, std::uint32_t id) { return s.id < id; });
-    if (it != slots_.end() && it->id == collider.contactId_ && it->collider) {
-        it->collider.reset();
+    std::size_t slot = collider.slot_;
+    if (slot < slots_.size() && slots_[slot].id == collider.contactId_ && slots_[slot].collider) {
+        slots_[slot].collider.reset();
+        entries_[slot].group = -1;
         ++deadSlots_;
+        groupsStale_ = true;
     }
+}
+
+void ContactService::markDirty(Collider& collider, bool frame) {
+    if (frame) collider.frameDirty_ = true;
+    if (collider.dirty_) return;
+    collider.dirty_ = true;
+    dirty_.push_back(collider.slot_);
 }
 
 void ContactService::runPhase(FramePhase phase) {
@@ -105,37 +137,101 @@ bool ContactService::takesPart(const Collider* c) {
     return c && c->isActiveAndEnabled();
 }
 
-void ContactService::gather() {
-    if (deadSlots_ > 64 && deadSlots_ * 2 > static_cast<int>(slots_.size())) {
-        slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.collider; }),
-                     slots_.end());
-        deadSlots_ = 0;
+// --- Packed entries -----------------------------------------------------------------------
+
+void ContactService::refresh(std::size_t slot, bool frame) {
+    Collider* c = slots_[slot].collider.get();
+    Entry& e = entries_[slot];
+    if (!takesPart(c)) {
+        // Its shape's place is unknown until it takes part again.
+        e.group = -1;
+        e.frame.extent = {-1, -1, -1};
+        return;
     }
-    live_.clear();
-    for (auto& g : groups_) g.clear();
-    for (const Slot& s : slots_) {
-        Collider* c = s.collider.get();
-        if (!takesPart(c)) continue;
-        WorldPose pose = WorldPose::of(c->object());
-        Bounds b = c->boundsAt(pose);
-        if (!finite(b)) continue;
-        int group = layerIndex(c->object().layer()) * 2 + (c->trigger ? 1 : 0);
-        Vec3 center = (b.min + b.max) * 0.5f;
-        float radius = (b.max.x - b.min.x) * 0.5f;
-        groups_[static_cast<std::size_t>(group)].push_back(static_cast<int>(live_.size()));
-        live_.push_back({c, s.id, c->offCount_, group, b, c->shape(), center, radius});
+    const SceneObject& o = c->object();
+    Vec3 position = o.position();
+    if (frame || e.frame.extent.x < 0) e.frame = c->frameAt(o.rotation(), o.worldScale());
+    Vec3 centre = position + e.frame.offset;
+    Bounds b{centre - e.frame.extent, centre + e.frame.extent};
+    if (!finite(b)) {
+        e.group = -1;
+        return;
+    }
+    e.bounds = b;
+    e.center = (b.min + b.max) * 0.5f;
+    e.radius = (b.max.x - b.min.x) * 0.5f;
+    e.offCount = c->offCount_;
+    e.group = layerIndex(o.layer()) * 2 + (c->trigger ? 1 : 0);
+    e.shape = c->shape();
+}
+
+void ContactService::refreshDirty() {
+    if (dirty_.empty()) return;
+    groupsStale_ = true;
+    for (std::uint32_t slot : dirty_) {
+        Collider* c = slots_[slot].collider.get();
+        bool frame = true;
+        if (c) {
+            frame = c->frameDirty_;
+            c->dirty_ = false;
+            c->frameDirty_ = false;
+        }
+        refresh(slot, frame);
+    }
+    dirty_.clear();
+}
+
+void ContactService::compactSlots() {
+    if (deadSlots_ <= 64 || deadSlots_ * 2 <= static_cast<int>(slots_.size())) return;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < slots_.size(); ++from) {
+        Collider* c = slots_[from].collider.get();
+        if (!c) continue;
+        c->slot_ = static_cast<std::uint32_t>(to);
+        if (to != from) {
+            slots_[to] = slots_[from];
+            entries_[to] = entries_[from];
+        }
+        ++to;
+    }
+    slots_.resize(to);
+    entries_.resize(to);
+    deadSlots_ = 0;
+    groupsStale_ = true;
+}
+
+void ContactService::buildGroups() {
+    if (!groupsStale_) return;
+    groupsStale_ = false;
+    for (Group& g : groups_) g.members.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.group < 0) continue;
+        Group& g = groups_[static_cast<std::size_t>(e.group)];
+        if (g.members.empty())
+            g.bounds = e.bounds;
+        else
+            grow(g.bounds, e.bounds);
+        g.members.push_back(static_cast<int>(i));
     }
 }
 
-bool ContactService::overlaps(const Live& a, const Live& b) const {
-    if (a.bounds.min.x > b.bounds.max.x || b.bounds.min.x > a.bounds.max.x ||
-        a.bounds.min.y > b.bounds.max.y || b.bounds.min.y > a.bounds.max.y ||
-        a.bounds.min.z > b.bounds.max.z || b.bounds.min.z > a.bounds.max.z)
-        return false;
+const ContactService::Entry* ContactService::entryById(std::uint32_t id) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const Slot& s, std::uint32_t v) { return s.id < v; });
+    if (it == slots_.end() || it->id != id) return nullptr;
+    const Entry& e = entries_[static_cast<std::size_t>(it - slots_.begin())];
+    return e.group >= 0 ? &e : nullptr;
+}
+
+// --- Broad phase ---------------------------------------------------------------------------
+
+bool ContactService::overlaps(const Entry& a, const Entry& b) const {
+    if (!intersects(a.bounds, b.bounds)) return false;
     bool sa = a.shape == Collider::Shape::Sphere, sb = b.shape == Collider::Shape::Sphere;
     if (sa && sb) return (a.center - b.center).sqrLength() <= sqr(a.radius + b.radius);
     if (!sa && !sb) return true;
-    const Live& sphere = sa ? a : b;
+    const Entry& sphere = sa ? a : b;
     const Bounds& box = sa ? b.bounds : a.bounds;
     Vec3 c = sphere.center;
     Vec3 nearest{clampf(c.x, box.min.x, box.max.x), clampf(c.y, box.min.y, box.max.y),
@@ -144,27 +240,27 @@ bool ContactService::overlaps(const Live& a, const Live& b) const {
 }
 
 void ContactService::addOverlap(int a, int b) {
-    const Live& x = live_[static_cast<std::size_t>(a)];
-    const Live& y = live_[static_cast<std::size_t>(b)];
+    const Entry& x = entries_[static_cast<std::size_t>(a)];
+    const Entry& y = entries_[static_cast<std::size_t>(b)];
     if (!overlaps(x, y)) return;
-    if (x.id < y.id)
-        current_.push_back({x.id, y.id, x.offCount, y.offCount});
+    std::uint32_t ix = slots_[static_cast<std::size_t>(a)].id, iy = slots_[static_cast<std::size_t>(b)].id;
+    if (ix < iy)
+        current_.push_back({ix, iy, x.offCount, y.offCount});
     else
-        current_.push_back({y.id, x.id, y.offCount, x.offCount});
+        current_.push_back({iy, ix, y.offCount, x.offCount});
 }
 
-void ContactService::findBetween(const std::vector<int>& small, const std::vector<int>& large, bool same) {
-    auto bounds = [this](int i) -> const Bounds& { return live_[static_cast<std::size_t>(i)].bounds; };
-    // Cells about as large as a typical member of either group: the median, so that a few
-    // huge members (a road-wide trigger) do not coarsen the grid for everyone.
-    auto median = [&](const std::vector<int>& members) {
-        extents_.clear();
-        for (int i : members) extents_.push_back(extent(bounds(i)));
-        auto mid = extents_.begin() + static_cast<std::ptrdiff_t>(extents_.size() / 2);
-        std::nth_element(extents_.begin(), mid, extents_.end());
-        return *mid;
-    };
-    float size = std::max(median(small), median(large));
+float ContactService::medianExtent(const std::vector<int>& members) {
+    extents_.clear();
+    for (int i : members) extents_.push_back(extent(entries_[static_cast<std::size_t>(i)].bounds));
+    auto mid = extents_.begin() + static_cast<std::ptrdiff_t>(extents_.size() / 2);
+    std::nth_element(extents_.begin(), mid, extents_.end());
+    return *mid;
+}
+
+void ContactService::findInGrid(const std::vector<int>& small, const std::vector<int>& large, bool same,
+                                float size) {
+    auto bounds = [this](int i) -> const Bounds& { return entries_[static_cast<std::size_t>(i)].bounds; };
     if (!(size >= kMinCellSize)) size = kMinCellSize;
 
     cells_.clear();
@@ -214,39 +310,121 @@ void ContactService::findBetween(const std::vector<int>& small, const std::vecto
     }
 }
 
+void ContactService::findBetween(const Group& a, const Group& b) {
+    if (!intersects(a.bounds, b.bounds)) return;
+    // Only members that reach into the other group's bounds can meet it.
+    auto near = [this](const Group& g, const Bounds& other, std::vector<int>& out, Bounds& reach) {
+        out.clear();
+        for (int i : g.members) {
+            const Bounds& bi = entries_[static_cast<std::size_t>(i)].bounds;
+            if (!intersects(bi, other)) continue;
+            if (out.empty())
+                reach = bi;
+            else
+                grow(reach, bi);
+            out.push_back(i);
+        }
+    };
+    Bounds reachA{}, reachB{};
+    near(a, b.bounds, nearSmall_, reachA);
+    if (nearSmall_.empty()) return;
+    near(b, reachA, nearLarge_, reachB);
+    if (nearLarge_.empty()) return;
+    if (nearSmall_.size() > nearLarge_.size()) nearSmall_.swap(nearLarge_);
+    // Cells about as large as a typical member of either side: the median, so that a few
+    // huge members (a road-wide trigger) do not coarsen the grid for everyone.
+    float size = std::max(medianExtent(nearSmall_), medianExtent(nearLarge_));
+    findInGrid(nearSmall_, nearLarge_, false, size);
+}
+
 void ContactService::findOverlaps() {
     current_.clear();
     for (int i = 0; i < 2 * kLayerCount; ++i) {
-        const auto& gi = groups_[static_cast<std::size_t>(i)];
-        if (gi.empty()) continue;
+        const Group& gi = groups_[static_cast<std::size_t>(i)];
+        if (gi.members.empty()) continue;
         for (int j = i; j < 2 * kLayerCount; ++j) {
-            const auto& gj = groups_[static_cast<std::size_t>(j)];
-            if (gj.empty()) continue;
+            const Group& gj = groups_[static_cast<std::size_t>(j)];
+            if (gj.members.empty()) continue;
             bool anyTrigger = (i % 2 == 1) || (j % 2 == 1);
             if (!anyTrigger || !layersCollide(i / 2, j / 2)) continue;
             if (i == j)
-                findBetween(gi, gi, true);
-            else if (gi.size() <= gj.size())
-                findBetween(gi, gj, false);
+                findInGrid(gi.members, gi.members, true, medianExtent(gi.members));
             else
-                findBetween(gj, gi, false);
+                findBetween(gi, gj);
         }
     }
     std::sort(current_.begin(), current_.end());
 }
 
-void ContactService::pass() {
-    gather();
-    findOverlaps();
+// --- The first version's pass, kept as the reference -----------------------------------------
 
-    auto liveById = [this](std::uint32_t id) -> const Live* {
-        auto it = std::lower_bound(live_.begin(), live_.end(), id,
-                                   [](const Live& l, std::uint32_t v) { return l.id < v; });
-        return it != live_.end() && it->id == id ? &*it : nullptr;
+void ContactService::referenceGather() {
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        Entry& e = entries_[slot];
+        e.group = -1;
+        e.frame.extent = {-1, -1, -1};
+        Collider* c = slots_[slot].collider.get();
+        if (c) c->dirty_ = c->frameDirty_ = false;
+        if (!takesPart(c)) continue;
+        WorldPose pose = WorldPose::of(c->object());
+        Bounds b = c->boundsAt(pose);
+        if (!finite(b)) continue;
+        e.bounds = b;
+        e.center = (b.min + b.max) * 0.5f;
+        e.radius = (b.max.x - b.min.x) * 0.5f;
+        e.offCount = c->offCount_;
+        e.group = layerIndex(c->object().layer()) * 2 + (c->trigger ? 1 : 0);
+        e.shape = c->shape();
+    }
+    dirty_.clear();
+    groupsStale_ = true;
+    for (auto& g : referenceGroups_) g.clear();
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        if (entries_[slot].group >= 0)
+            referenceGroups_[static_cast<std::size_t>(entries_[slot].group)].push_back(
+                static_cast<int>(slot));
+}
+
+void ContactService::referenceFindOverlaps() {
+    current_.clear();
+    for (int i = 0; i < 2 * kLayerCount; ++i) {
+        const auto& gi = referenceGroups_[static_cast<std::size_t>(i)];
+        if (gi.empty()) continue;
+        for (int j = i; j < 2 * kLayerCount; ++j) {
+            const auto& gj = referenceGroups_[static_cast<std::size_t>(j)];
+            if (gj.empty()) continue;
+            bool anyTrigger = (i % 2 == 1) || (j % 2 == 1);
+            if (!anyTrigger || !layersCollide(i / 2, j / 2)) continue;
+            if (i == j)
+                findInGrid(gi, gi, true, medianExtent(gi));
+            else if (gi.size() <= gj.size())
+                findInGrid(gi, gj, false, std::max(medianExtent(gi), medianExtent(gj)));
+            else
+                findInGrid(gj, gi, false, std::max(medianExtent(gj), medianExtent(gi)));
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+}
+
+// --- The pass ------------------------------------------------------------------------------
+
+void ContactService::pass() {
+    if (reference_) {
+        referenceGather();
+        referenceFindOverlaps();
+    } else {
+        refreshDirty();
+        compactSlots();
+        buildGroups();
+        findOverlaps();
+    }
+
+    auto colliderById = [this](std::uint32_t id) {
+        auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                                   [](const Slot& s, std::uint32_t v) { return s.id < v; });
+        return it->collider;
     };
-    auto contactOf = [&](const Overlap& o) {
-        return Contact{Ref<Collider>(*liveById(o.idA)->collider), Ref<Collider>(*liveById(o.idB)->collider)};
-    };
+    auto contactOf = [&](const Overlap& o) { return Contact{colliderById(o.idA), colliderById(o.idB)}; };
     std::vector<Contact> exits, enters;
     auto cur = current_.begin();
     auto prev = previous_.begin();
@@ -255,8 +433,8 @@ void ContactService::pass() {
             enters.push_back(contactOf(*cur++));
         } else if (cur == current_.end() || *prev < *cur) {
             // Gone from this pass: an exit only when both still take part, unswitched.
-            const Live* a = liveById(prev->idA);
-            const Live* b = liveById(prev->idB);
+            const Entry* a = entryById(prev->idA);
+            const Entry* b = entryById(prev->idB);
             if (a && b && a->offCount == prev->offA && b->offCount == prev->offB)
                 exits.push_back(contactOf(*prev));
             ++prev;

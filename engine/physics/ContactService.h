@@ -18,9 +18,12 @@
 //   example both gates of a pair, or the red stickman just hit), and later deliveries of the
 //   same pass that involve them are dropped.
 // - Layers are 0..31; a layer outside that range counts as layer 0.
-// Costs: a pass is O(N) in the colliders that take part plus the candidate pairs found by a
-// uniform grid over x and z, built per group of colliders sharing a layer and trigger flag,
-// so crowds on a layer that ignores itself never meet pairwise.
+// Costs: colliders live in packed arrays (world bounds, group of layer and trigger flag, taking
+// part or not) refreshed only for the colliders whose pose, activation or settings changed
+// since the last pass, so a crowd standing still costs nearly nothing to keep. The broad phase
+// runs per pair of groups that may meet: members of either group outside the other's overall
+// bounds drop out first, then a uniform grid over x and z finds the candidate pairs; crowds on
+// a layer that ignores itself never meet pairwise.
 // Safe inside a frame: contact calls may create, destroy, activate and switch off anything;
 // a collider created during a pass takes part from the next pass.
 #pragma once
@@ -50,27 +53,35 @@ class ContactService : public WorldService {
     // Overlapping pairs remembered from the last pass.
     int overlapCount() const { return static_cast<int>(previous_.size()); }
 
+    // Finds the overlaps of each pass as the first version of this service did: every collider
+    // gathered afresh, every pair of groups through the grid. The same contacts, slower; kept
+    // so that tests can compare the two.
+    void setReferencePass(bool on) { reference_ = on; }
+
     void runPhase(FramePhase phase) override;
 
     // Called by colliders.
     void registerCollider(Collider& collider);
     void unregisterCollider(Collider& collider);
+    // The collider needs a refresh at the next pass; `frame`: its shape's place relative to
+    // its object's position too (its rotation, scale, layer or settings may have changed).
+    void markDirty(Collider& collider, bool frame);
 
   private:
     struct Slot {
         std::uint32_t id;
         Ref<Collider> collider;
     };
-    // A collider taking part in this pass.
-    struct Live {
-        Collider* collider;
-        std::uint32_t id;
-        std::uint32_t offCount;
-        int group;
+    // What the pass knows of each registered collider, by slot.
+    struct Entry {
         Bounds bounds;
-        Collider::Shape shape;
         Vec3 center;
         float radius;
+        ShapeFrame frame;
+        std::uint32_t offCount;
+        // Layer * 2 + trigger flag; -1 while it takes no part.
+        int group;
+        Collider::Shape shape;
     };
     struct Overlap {
         std::uint32_t idA, idB;  // idA < idB
@@ -82,24 +93,43 @@ class ContactService : public WorldService {
     struct Contact {
         Ref<Collider> a, b;
     };
+    struct Group {
+        std::vector<int> members;  // slots
+        Bounds bounds;             // of all members
+    };
 
     static int layerIndex(int layer);
-    void gather();
+    void compactSlots();
+    // Brings the entry of a slot up to date; `frame` recomputes the shape's place too.
+    void refresh(std::size_t slot, bool frame);
+    void refreshDirty();
+    void buildGroups();
     void findOverlaps();
-    void findBetween(const std::vector<int>& small, const std::vector<int>& large, bool same);
-    bool overlaps(const Live& a, const Live& b) const;
+    void findBetween(const Group& small, const Group& large);
+    void findInGrid(const std::vector<int>& small, const std::vector<int>& large, bool same, float size);
+    float medianExtent(const std::vector<int>& members);
+    bool overlaps(const Entry& a, const Entry& b) const;
     void addOverlap(int a, int b);
+    const Entry* entryById(std::uint32_t id) const;
     void deliver(const std::vector<Contact>& contacts, bool enter);
     // Both colliders switched on with their objects active.
     static bool takesPart(const Collider* c);
 
+    // The first version's gathering and broad phase.
+    void referenceGather();
+    void referenceFindOverlaps();
+
     std::array<std::uint32_t, kLayerCount> ignored_{};  // bit b of ignored_[a]: a ignores b
     std::vector<Slot> slots_;
+    std::vector<Entry> entries_;  // by slot
     std::uint32_t nextId_ = 1;
     int deadSlots_ = 0;
+    // Slots to refresh, each once (the collider's dirty flag).
+    std::vector<std::uint32_t> dirty_;
+    bool groupsStale_ = true;
+    bool reference_ = false;
 
-    std::vector<Live> live_;
-    std::vector<std::vector<int>> groups_;  // live indexes per (layer, trigger) group
+    std::vector<Group> groups_;  // by group index
     std::vector<Overlap> current_, previous_;
 
     struct CellEntry {
@@ -109,6 +139,8 @@ class ContactService : public WorldService {
     std::vector<CellEntry> cells_;
     std::vector<int> oversized_;
     std::vector<float> extents_;
+    std::vector<int> nearSmall_, nearLarge_;
+    std::vector<std::vector<int>> referenceGroups_;
 };
 
 }  // namespace engine

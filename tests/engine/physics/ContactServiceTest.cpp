@@ -1,5 +1,6 @@
 #include "engine/physics/ContactService.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,136 @@ TEST_F(ContactServiceTest, BroadPhaseMatchesEveryPairTest) {
                 ++expected;
     EXPECT_GT(expected, 20);
     EXPECT_EQ(contacts.overlapCount(), expected);
+}
+
+// A world of colliders in motion, played twice from the same seed: once with the pass as it is,
+// once with the reference pass that gathers every collider afresh each pass. Contact calls
+// switch colliders off and destroy objects, as kills do; objects move, turn, scale, change
+// layer, settings, activation and parent, and new ones appear. Both runs must deliver the same
+// calls in the same order.
+struct Shuffler : engine::Component {
+    void onContactEnter(Collider& other) override {
+        g_events->push_back(object().name() + " enter " + other.object().name());
+        int roll = engine::Random::range(0, 40);
+        if (roll == 0) other.setEnabled(false);
+        if (roll == 1 && other.object().world()) other.object().world()->destroy(other.object());
+        if (roll == 2) object().setActive(false);
+    }
+    void onContactExit(Collider& other) override {
+        g_events->push_back(object().name() + " exit " + other.object().name());
+    }
+};
+
+std::vector<std::string> playShuffledWorld(bool reference) {
+    std::vector<std::string> events;
+    g_events = &events;
+    engine::Random::seed(2024);
+    engine::World world;
+    auto& contacts = world.service<engine::ContactService>();
+    contacts.setReferencePass(reference);
+    contacts.setLayersCollide(1, 1, false);
+    contacts.setLayersCollide(2, 3, false);
+    std::vector<engine::Ref<SceneObject>> objects;
+    auto any = [](float span) {
+        return Vec3{engine::Random::range(-span, span), engine::Random::range(-span / 4, span / 4),
+                    engine::Random::range(-span, span)};
+    };
+    int made = 0;
+    auto make = [&](SceneObject* parent) {
+        SceneObject& o = world.createObject("O" + std::to_string(made++), parent);
+        o.setLocalPosition(any(3));
+        o.setLayer(engine::Random::range(0, 4));
+        if (engine::Random::range(0, 3) == 0) o.addComponent<engine::Body>();
+        o.addComponent<Shuffler>();
+        Collider* c;
+        if (engine::Random::range(0, 2)) {
+            auto& sphere = o.addComponent<SphereCollider>();
+            sphere.radius = engine::Random::range(0.1f, 1.0f);
+            c = &sphere;
+        } else {
+            auto& box = o.addComponent<BoxCollider>();
+            box.size = Vec3{engine::Random::range(0.2f, 3.0f), 1, engine::Random::range(0.2f, 3.0f)};
+            c = &box;
+        }
+        c->trigger = engine::Random::range(0, 2) == 0;
+        objects.emplace_back(o);
+    };
+    auto pick = [&]() -> SceneObject* {
+        if (objects.empty()) return nullptr;
+        return objects[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(objects.size())))]
+            .get();
+    };
+    for (int i = 0; i < 120; ++i) make(i % 3 == 0 ? nullptr : pick());
+    for (int frame = 0; frame < 200; ++frame) {
+        events.push_back("frame " + std::to_string(frame));
+        for (int k = 0; k < 12; ++k) {
+            SceneObject* o = pick();
+            if (!o) break;
+            switch (engine::Random::range(0, 20)) {
+                case 0:
+                case 1:
+                case 2:
+                    o->setLocalPosition(o->localPosition() + any(0.5f));
+                    break;
+                case 3:
+                    o->rotate(Vec3::up(), engine::Random::range(-40.0f, 40.0f));
+                    break;
+                case 4:
+                    o->setLocalScale(Vec3::one() * engine::Random::range(0.5f, 1.5f));
+                    break;
+                case 5:
+                    o->setLayer(engine::Random::range(0, 4));
+                    break;
+                case 6:
+                    o->setActive(!o->activeSelf());
+                    break;
+                case 7:
+                    if (auto* c = o->getComponent<Collider>()) c->setEnabled(!c->enabled());
+                    break;
+                case 8:
+                    if (auto* s = o->getComponent<SphereCollider>())
+                        s->radius = engine::Random::range(0.1f, 1.2f);
+                    if (auto* b = o->getComponent<BoxCollider>()) b->center = any(0.5f);
+                    break;
+                case 9:
+                    if (auto* c = o->getComponent<Collider>()) c->trigger = !c->trigger;
+                    break;
+                case 10:
+                    o->setParent(engine::Random::range(0, 3) == 0 ? nullptr : pick(),
+                                 engine::Random::range(0, 2) == 0);
+                    break;
+                case 11:
+                    make(engine::Random::range(0, 2) ? pick() : nullptr);
+                    break;
+                case 12:
+                    objects.emplace_back(world.copy(*o, any(6), engine::Quat::euler(any(90)), pick()));
+                    break;
+                case 13:
+                    world.destroy(*o);
+                    break;
+                default:
+                    o->setPosition(any(3));
+                    break;
+            }
+        }
+        world.step(0.02);
+        std::erase_if(objects, [](const engine::Ref<SceneObject>& r) { return !r; });
+    }
+    events.push_back("overlaps " + std::to_string(contacts.overlapCount()));
+    g_events = nullptr;
+    return events;
+}
+
+TEST(ContactPassTest, DeliversWhatTheReferencePassDelivers) {
+    engine::Log::setConsoleEnabled(false);
+    std::vector<std::string> packed = playShuffledWorld(false);
+    std::vector<std::string> reference = playShuffledWorld(true);
+    engine::Log::setConsoleEnabled(true);
+    EXPECT_GT(std::count_if(packed.begin(), packed.end(),
+                            [](const std::string& e) { return e.find(" enter ") != std::string::npos; }),
+              1000);
+    ASSERT_EQ(packed.size(), reference.size());
+    for (std::size_t i = 0; i < packed.size(); ++i) ASSERT_EQ(packed[i], reference[i]) << "event " << i;
 }
 
 }  // namespace
