@@ -61,7 +61,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
-        std::fflush(out);
+        // A line of its own for the console's colour reset.
+        std::fprintf(out, "\n");
         for (const TimeGoal& g : times_) {
             double v = 0;
             if (!figure(g.run, g.counter, v)) {

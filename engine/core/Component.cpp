@@ -15,10 +15,15 @@ Component::Component(const Component& other)
 void Component::watchPose(bool watch) {
     if (watch == watchesPose_ || !object_) return;
     watchesPose_ = watch;
+    SceneObject& o = *object_;
     if (watch)
-        ++object_->poseWatchers_;
+        ++o.poseWatchers_;
     else
-        --object_->poseWatchers_;
+        --o.poseWatchers_;
+    o.poseWatcher_ = nullptr;
+    if (o.poseWatchers_ == 1)
+        for (const auto& c : o.components_)
+            if (c->watchesPose_) o.poseWatcher_ = c.get();
 }
 
 World* Component::world() const {

@@ -7,7 +7,11 @@ namespace {
 thread_local RefCopyScope* g_scope = nullptr;
 }
 
-RefCopyScope::RefCopyScope() : previous_(g_scope) {
+RefCopyScope::RefCopyScope() : refs_(own_), previous_(g_scope) {
+    g_scope = this;
+}
+RefCopyScope::RefCopyScope(std::vector<RefBase*>& storage) : refs_(storage), previous_(g_scope) {
+    refs_.clear();
     g_scope = this;
 }
 RefCopyScope::~RefCopyScope() {

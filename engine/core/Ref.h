@@ -12,8 +12,8 @@
 // own children.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,23 +29,41 @@ class MissingReferenceError : public std::runtime_error {
 class RefBase;
 
 // Built by the copy of a hierarchy: original target (by ownership identity) -> counterpart.
+// A flat list, sorted once before the first lookup; clear() keeps its room, so a copier that
+// reuses one map allocates nothing for it after the first copy.
 class CopyMap {
   public:
     struct Entry {
+        std::weak_ptr<void> original;
         const char* originalBase;           // address the original was registered with
         std::shared_ptr<void> counterpart;  // the copy, aliased to the same base type
     };
 
     void add(const std::shared_ptr<void>& original, const void* originalBase, std::shared_ptr<void> copy) {
-        entries_[original] = Entry{static_cast<const char*>(originalBase), std::move(copy)};
+        entries_.push_back(Entry{original, static_cast<const char*>(originalBase), std::move(copy)});
+        sorted_ = false;
     }
     const Entry* find(const std::weak_ptr<void>& original) const {
-        auto it = entries_.find(original);
-        return it == entries_.end() ? nullptr : &it->second;
+        if (!sorted_) sort();
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                                   [](const Entry& e, const auto& o) { return e.original.owner_before(o); });
+        if (it == entries_.end() || original.owner_before(it->original)) return nullptr;
+        return &*it;
+    }
+    void clear() {
+        entries_.clear();
+        sorted_ = true;
     }
 
   private:
-    std::map<std::weak_ptr<void>, Entry, std::owner_less<>> entries_;
+    void sort() const {
+        // Each original is added once.
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.original.owner_before(b.original); });
+        sorted_ = true;
+    }
+    mutable std::vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 // While alive, records every Ref that is copy-constructed on this thread (the copy of a
@@ -53,6 +71,8 @@ class CopyMap {
 class RefCopyScope {
   public:
     RefCopyScope();
+    // Records into `storage` (emptied first), so that a copier can reuse its room.
+    explicit RefCopyScope(std::vector<RefBase*>& storage);
     ~RefCopyScope();
     RefCopyScope(const RefCopyScope&) = delete;
     RefCopyScope& operator=(const RefCopyScope&) = delete;
@@ -62,7 +82,8 @@ class RefCopyScope {
 
   private:
     friend class RefBase;
-    std::vector<RefBase*> refs_;
+    std::vector<RefBase*> own_;
+    std::vector<RefBase*>& refs_;
     RefCopyScope* previous_;
 };
 

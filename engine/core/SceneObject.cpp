@@ -44,9 +44,10 @@ void SceneObject::propagateActivation(bool nowActive) {
 }
 
 void SceneObject::frameChanged() {
+    // The own position does not depend on the own frame. A stale frame has stale frames,
+    // offsets and positions below it already.
     if (!frameValid_) return;
     frameValid_ = false;
-    positionValid_ = false;
     notifyPoseWatchers(true);
     for (SceneObject* c : children_)
         if (c) c->parentFrameChanged();
@@ -54,12 +55,18 @@ void SceneObject::frameChanged() {
 
 void SceneObject::parentFrameChanged() {
     offsetValid_ = false;
-    if (!frameValid_) return;
+    bool frame = frameValid_, position = positionValid_;
+    if (!frame && !position) return;
     frameValid_ = false;
     positionValid_ = false;
     notifyPoseWatchers(true);
-    for (SceneObject* c : children_)
-        if (c) c->parentFrameChanged();
+    for (SceneObject* c : children_) {
+        if (!c) continue;
+        if (frame)
+            c->parentFrameChanged();
+        else if (c->positionValid_)
+            c->invalidatePositions();
+    }
 }
 
 void SceneObject::invalidatePositions() {
@@ -70,6 +77,10 @@ void SceneObject::invalidatePositions() {
 }
 
 void SceneObject::notifyPoseWatchersNow(bool frame) {
+    if (poseWatchers_ == 1) {
+        poseWatcher_->onPoseChanged(frame);
+        return;
+    }
     for (const auto& c : components_)
         if (c->watchesPose_) c->onPoseChanged(frame);
 }
@@ -89,12 +100,12 @@ void SceneObject::updateFrame() const {
 
 void SceneObject::updatePose() const {
     if (positionValid_) return;
-    updateFrame();
     if (!parent_) {
         worldPosition_ = localPosition_;
     } else {
         parent_->updatePose();
         if (!offsetValid_) {
+            parent_->updateFrame();
             offset_ = parent_->worldRotation_ * localPosition_.scaled(parent_->worldScale_);
             offsetValid_ = true;
         }
@@ -111,18 +122,40 @@ Vec3 SceneObject::position() const {
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {
     updatePose();
+    updateFrame();
     return worldPosition_ + worldRotation_ * local.scaled(worldScale_);
 }
 
-Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
-    Vec3 d = rotation().inverse() * (worldPoint - position());
-    Vec3 s = worldScale();
+LocalSpace::LocalSpace(const SceneObject* parent) : root_(!parent) {
+    if (!parent) return;
+    // Order of the reads as inverseTransformPoint has always made them.
+    inverse_ = parent->rotation().inverse();
+    position_ = parent->position();
+    scale_ = parent->worldScale();
+}
+
+Vec3 LocalSpace::point(const Vec3& world) const {
+    if (root_) return world;
+    Vec3 d = inverse_ * (world - position_);
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
+    return {safeDiv(d.x, scale_.x), safeDiv(d.y, scale_.y), safeDiv(d.z, scale_.z)};
+}
+
+Quat LocalSpace::rotation(const Quat& world) const {
+    Quat n = world.normalized();
+    return root_ ? n : (inverse_ * n).normalized();
+}
+
+Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {
+    return LocalSpace(this).point(worldPoint);
 }
 
 void SceneObject::setPosition(const Vec3& p) {
-    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+    setPositionIn(LocalSpace(parent_), p);
+}
+
+void SceneObject::setPositionIn(const LocalSpace& parentSpace, const Vec3& worldPosition) {
+    setLocalPosition(parentSpace.point(worldPosition));
 }
 
 Quat SceneObject::rotation() const {
@@ -131,8 +164,11 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(const Quat& q) {
-    Quat n = q.normalized();
-    setLocalRotationNormalized(parent_ ? (parent_->rotation().inverse() * n).normalized() : n);
+    setRotationIn(LocalSpace(parent_), q);
+}
+
+void SceneObject::setRotationIn(const LocalSpace& parentSpace, const Quat& worldRotation) {
+    setLocalRotationNormalized(parentSpace.rotation(worldRotation));
 }
 
 Vec3 SceneObject::worldScale() const {

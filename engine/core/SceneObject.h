@@ -33,7 +33,27 @@
 namespace engine {
 
 class ObjectStore;
+class SceneObject;
 class World;
+
+// The conversion from world space into the local space of one parent's children (or of root
+// objects, for none), as setPosition and setRotation make it. Taken once, it serves writes to
+// many children while the parent itself does not move: each write then skips the parent's
+// inverse rotation.
+class LocalSpace {
+  public:
+    explicit LocalSpace(const SceneObject* parent);
+    // The local position of a child at this world position.
+    Vec3 point(const Vec3& world) const;
+    // The local rotation of a child at this world rotation (normalised).
+    Quat rotation(const Quat& world) const;
+
+  private:
+    bool root_;
+    Vec3 position_{};
+    Quat inverse_{};
+    Vec3 scale_{};
+};
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
   public:
@@ -86,6 +106,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void setPosition(const Vec3& worldPosition);
     Quat rotation() const;
     void setRotation(const Quat& worldRotation);
+    // As setPosition and setRotation, for an object whose parent's local space, `parentSpace`,
+    // was taken since the parent last moved (LocalSpace(parent())).
+    void setPositionIn(const LocalSpace& parentSpace, const Vec3& worldPosition);
+    void setRotationIn(const LocalSpace& parentSpace, const Quat& worldRotation);
     Vec3 worldScale() const;
     // Local point to world point.
     Vec3 transformPoint(const Vec3& local) const;
@@ -208,10 +232,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Sets the parent pointer and appends to its children (no activation or pose keeping).
     void attachTo(SceneObject* parent);
     // Pose bookkeeping. The world rotation and scale (the frame) and the world position are
-    // kept apart: a stale parent frame makes the frames, offsets and positions below it stale,
-    // a stale parent position only the positions. A kept value implies a kept value of the same
-    // kind in the parent (and a kept position a kept frame), so the walks that mark a subtree
-    // stop at a node already stale.
+    // kept apart: a changed frame makes the frames, offsets and positions below it stale, a
+    // changed position only the positions. A kept value implies a kept value of the same kind
+    // in the parent, a kept offset a kept parent frame and a stale offset a stale position, so
+    // the walks that mark a subtree stop at a node already stale.
     // A write of the same bits changes nothing, so it marks nothing stale.
     template <class T>
     static bool sameBits(const T& a, const T& b) {
@@ -238,7 +262,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void notifyPoseWatchersNow(bool frame);
     // The world rotation and scale, recomputed from the parent's when stale.
     void updateFrame() const;
-    // The whole world pose, recomputed from the parent's when stale.
+    // The world position, recomputed from the parent's when stale.
     void updatePose() const;
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
@@ -273,8 +297,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     mutable bool positionValid_ = false;
     mutable bool offsetValid_ = false;
     mutable bool frameValid_ = false;
-    // Components told of pose changes (Component::watchPose).
+    // Components told of pose changes (Component::watchPose): how many, and the first, so that
+    // the usual single watcher is reached without a look at every component.
     std::uint8_t poseWatchers_ = 0;
+    Component* poseWatcher_ = nullptr;
 };
 
 // Owns objects: the base of the World and of Template.

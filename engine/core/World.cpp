@@ -356,59 +356,110 @@ void World::killSequencesOfDead() {
 
 // --- Copies and destruction -------------------------------------------------------------
 
-SceneObject& World::cloneTree(const SceneObject& source) {
-    // Copying reads the source only; the walk is shared with the live-object paths.
-    std::vector<SceneObject*> nodes;
-    preorder(const_cast<SceneObject&>(source), nodes);
-    std::map<const SceneObject*, std::shared_ptr<SceneObject>> made;
-    std::vector<std::shared_ptr<SceneObject>> order;
+// Room for copies, reused from one copy to the next: a crowd copies the same template
+// thousands of times in a frame, and apart from what each copy keeps, the walk, the list of
+// made objects, the map of counterparts and the list of copied references allocate nothing once
+// they have grown.
+struct World::CopyScratch {
+    // The source hierarchy in preorder, with the index of each node's parent (-1 for the root).
+    std::vector<const SceneObject*> nodes;
+    std::vector<int> parents;
+    std::vector<std::shared_ptr<SceneObject>> made;
     CopyMap map;
-    RefCopyScope scope;
-    for (SceneObject* src : nodes) {
-        auto o = std::make_shared<SceneObject>(src->name_);
-        o->tag_ = src->tag_;
-        o->layer_ = src->layer_;
-        o->activeSelf_ = src->activeSelf_;
-        o->localPosition_ = src->localPosition_;
-        o->localRotation_ = src->localRotation_;
-        o->localScale_ = src->localScale_;
-        if (src != &source) {
-            o->attachTo(made.at(src->parent_).get());
-        }
-        for (const auto& c : src->components_) {
-            if (c->destroyed_) continue;
-            std::shared_ptr<Component> copy = c->cloner_(*c);
-            copy->object_ = o.get();
-            copy->cloner_ = c->cloner_;
-            o->components_.push_back(copy);
-            map.add(std::shared_ptr<void>(c), static_cast<const void*>(c.get()),
-                    std::shared_ptr<void>(copy, static_cast<void*>(copy.get())));
-        }
-        auto srcShared = src->shared_from_this();
-        map.add(std::shared_ptr<void>(srcShared), static_cast<const void*>(src),
-                std::shared_ptr<void>(o, static_cast<void*>(o.get())));
-        made[src] = o;
-        order.push_back(o);
+    std::vector<RefBase*> refs;
+    bool inUse = false;
+};
+
+namespace {
+
+void preorderWithParents(const SceneObject& root, std::vector<const SceneObject*>& nodes,
+                         std::vector<int>& parents, int parent) {
+    int self = static_cast<int>(nodes.size());
+    nodes.push_back(&root);
+    parents.push_back(parent);
+    for (SceneObject* c : root.children()) preorderWithParents(*c, nodes, parents, self);
+}
+
+}  // namespace
+
+SceneObject& World::cloneTree(const SceneObject& source) {
+    // A component's copy constructor that copies a hierarchy itself gets room of its own.
+    std::unique_ptr<CopyScratch> nested;
+    if (!copyScratch_) copyScratch_ = std::make_unique<CopyScratch>();
+    CopyScratch* scratch = copyScratch_.get();
+    if (scratch->inUse) {
+        nested = std::make_unique<CopyScratch>();
+        scratch = nested.get();
     }
-    scope.remapAll(map);
-    for (auto& o : order) {
+    struct InUse {
+        CopyScratch& s;
+        explicit InUse(CopyScratch& x) : s(x) { s.inUse = true; }
+        ~InUse() { s.inUse = false; }
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+    } inUse(*scratch);
+    CopyScratch& s = *scratch;
+    s.nodes.clear();
+    s.parents.clear();
+    s.made.clear();
+    s.map.clear();
+    // Copying reads the source only.
+    preorderWithParents(source, s.nodes, s.parents, -1);
+    {
+        RefCopyScope scope(s.refs);
+        for (std::size_t i = 0; i < s.nodes.size(); ++i) {
+            const SceneObject* src = s.nodes[i];
+            auto o = std::make_shared<SceneObject>(src->name_);
+            o->tag_ = src->tag_;
+            o->layer_ = src->layer_;
+            o->activeSelf_ = src->activeSelf_;
+            o->localPosition_ = src->localPosition_;
+            o->localRotation_ = src->localRotation_;
+            o->localScale_ = src->localScale_;
+            if (s.parents[i] >= 0) o->attachTo(s.made[static_cast<std::size_t>(s.parents[i])].get());
+            for (const auto& c : src->components_) {
+                if (c->destroyed_) continue;
+                std::shared_ptr<Component> copy = c->cloner_(*c);
+                copy->object_ = o.get();
+                copy->cloner_ = c->cloner_;
+                o->components_.push_back(copy);
+                s.map.add(std::shared_ptr<void>(c), static_cast<const void*>(c.get()),
+                          std::shared_ptr<void>(copy, static_cast<void*>(copy.get())));
+            }
+            auto srcShared = std::const_pointer_cast<SceneObject>(src->shared_from_this());
+            s.map.add(std::shared_ptr<void>(srcShared), static_cast<const void*>(src),
+                      std::shared_ptr<void>(o, static_cast<void*>(o.get())));
+            s.made.push_back(std::move(o));
+        }
+        scope.remapAll(s.map);
+    }
+    for (auto& o : s.made) {
         o->store_ = this;
         objects_.push_back(o);
     }
-    return *order.front();
+    SceneObject& root = *s.made.front();
+    s.made.clear();
+    s.map.clear();
+    return root;
 }
 
 void World::activateNewTree(SceneObject& root) {
-    std::vector<SceneObject*> nodes;
-    preorder(root, nodes);
-    for (SceneObject* n : nodes) {
-        if (n->dead_ || !n->activeInHierarchy()) continue;
-        std::vector<std::shared_ptr<Component>> comps = n->components_;
+    auto activate = [](SceneObject& n) {
+        if (n.dead_ || !n.activeInHierarchy()) return;
+        std::vector<std::shared_ptr<Component>> comps = n.components_;
         for (auto& c : comps) {
             c->ensureCreated();
             c->refreshEnabledState();
         }
+    };
+    // A single object (a crowd stickman) needs no walk.
+    if (root.childCount() == 0) {
+        activate(root);
+        return;
     }
+    std::vector<SceneObject*> nodes;
+    preorder(root, nodes);
+    for (SceneObject* n : nodes) activate(*n);
 }
 
 SceneObject& World::copy(const SceneObject& source, const Vec3& position, const Quat& rotation) {

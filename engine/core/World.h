@@ -231,6 +231,7 @@ class World : public ObjectStore {
     friend class Component;
 
     struct Running;
+    struct CopyScratch;
 
     void registerComponent(Component& c);
     void queueStart(Component& c);
@@ -269,6 +270,7 @@ class World : public ObjectStore {
     std::map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
     World* previous_ = nullptr;
+    std::unique_ptr<CopyScratch> copyScratch_;
 };
 
 }  // namespace engine

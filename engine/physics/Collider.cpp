@@ -29,10 +29,12 @@ void Collider::onCreate() {
 }
 
 void Collider::onEnable() {
+    takingPart_ = true;
     if (service_) service_->markDirty(*this, false);
 }
 
 void Collider::onDisable() {
+    takingPart_ = false;
     ++offCount_;
     if (service_) service_->markDirty(*this, false);
 }

@@ -117,6 +117,8 @@ class Collider : public Component {
     // Queued for a refresh at the next pass; with the shape frame too.
     bool dirty_ = false;
     bool frameDirty_ = false;
+    // Between its enable and its disable step: switched on, object active.
+    bool takingPart_ = false;
 };
 
 template <class T>

@@ -105,7 +105,7 @@ void ContactService::registerCollider(Collider& collider) {
     collider.contactId_ = nextId_++;
     collider.service_ = this;
     collider.slot_ = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({collider.contactId_, Ref<Collider>(collider)});
+    slots_.push_back({collider.contactId_, &collider});
     Entry e{};
     e.group = -1;
     entries_.push_back(e);
@@ -115,7 +115,7 @@ void ContactService::registerCollider(Collider& collider) {
 void ContactService::unregisterCollider(Collider& collider) {
     std::size_t slot = collider.slot_;
     if (slot < slots_.size() && slots_[slot].id == collider.contactId_ && slots_[slot].collider) {
-        slots_[slot].collider.reset();
+        slots_[slot].collider = nullptr;
         entries_[slot].group = -1;
         ++deadSlots_;
         groupsStale_ = true;
@@ -140,9 +140,11 @@ bool ContactService::takesPart(const Collider* c) {
 // --- Packed entries -----------------------------------------------------------------------
 
 void ContactService::refresh(std::size_t slot, bool frame) {
-    Collider* c = slots_[slot].collider.get();
+    Collider* c = slots_[slot].collider;
     Entry& e = entries_[slot];
-    if (!takesPart(c)) {
+    // Its enable and disable steps keep this flag: true exactly while it is switched on with
+    // its object active.
+    if (!c || !c->takingPart_) {
         // Its shape's place is unknown until it takes part again.
         e.group = -1;
         e.frame.extent = {-1, -1, -1};
@@ -150,7 +152,11 @@ void ContactService::refresh(std::size_t slot, bool frame) {
     }
     const SceneObject& o = c->object();
     Vec3 position = o.position();
-    if (frame || e.frame.extent.x < 0) e.frame = c->frameAt(o.rotation(), o.worldScale());
+    if (frame || e.frame.extent.x < 0) {
+        e.frame = c->frameAt(o.rotation(), o.worldScale());
+        e.shapeGroup = layerIndex(o.layer()) * 2 + (c->trigger ? 1 : 0);
+        e.shape = c->shape();
+    }
     Vec3 centre = position + e.frame.offset;
     Bounds b{centre - e.frame.extent, centre + e.frame.extent};
     if (!finite(b)) {
@@ -161,15 +167,14 @@ void ContactService::refresh(std::size_t slot, bool frame) {
     e.center = (b.min + b.max) * 0.5f;
     e.radius = (b.max.x - b.min.x) * 0.5f;
     e.offCount = c->offCount_;
-    e.group = layerIndex(o.layer()) * 2 + (c->trigger ? 1 : 0);
-    e.shape = c->shape();
+    e.group = e.shapeGroup;
 }
 
 void ContactService::refreshDirty() {
     if (dirty_.empty()) return;
     groupsStale_ = true;
     for (std::uint32_t slot : dirty_) {
-        Collider* c = slots_[slot].collider.get();
+        Collider* c = slots_[slot].collider;
         bool frame = true;
         if (c) {
             frame = c->frameDirty_;
@@ -185,7 +190,7 @@ void ContactService::compactSlots() {
     if (deadSlots_ <= 64 || deadSlots_ * 2 <= static_cast<int>(slots_.size())) return;
     std::size_t to = 0;
     for (std::size_t from = 0; from < slots_.size(); ++from) {
-        Collider* c = slots_[from].collider.get();
+        Collider* c = slots_[from].collider;
         if (!c) continue;
         c->slot_ = static_cast<std::uint32_t>(to);
         if (to != from) {
@@ -363,7 +368,7 @@ void ContactService::referenceGather() {
         Entry& e = entries_[slot];
         e.group = -1;
         e.frame.extent = {-1, -1, -1};
-        Collider* c = slots_[slot].collider.get();
+        Collider* c = slots_[slot].collider;
         if (c) c->dirty_ = c->frameDirty_ = false;
         if (!takesPart(c)) continue;
         WorldPose pose = WorldPose::of(c->object());
@@ -422,7 +427,7 @@ void ContactService::pass() {
     auto colliderById = [this](std::uint32_t id) {
         auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
                                    [](const Slot& s, std::uint32_t v) { return s.id < v; });
-        return it->collider;
+        return Ref<Collider>(*it->collider);
     };
     auto contactOf = [&](const Overlap& o) { return Contact{colliderById(o.idA), colliderById(o.idB)}; };
     std::vector<Contact> exits, enters;

@@ -70,7 +70,8 @@ class ContactService : public WorldService {
   private:
     struct Slot {
         std::uint32_t id;
-        Ref<Collider> collider;
+        // Cleared by the collider's destruction step, before it is freed; none once dead.
+        Collider* collider;
     };
     // What the pass knows of each registered collider, by slot.
     struct Entry {
@@ -81,6 +82,8 @@ class ContactService : public WorldService {
         std::uint32_t offCount;
         // Layer * 2 + trigger flag; -1 while it takes no part.
         int group;
+        // The group it belongs to when it takes part, kept with the frame.
+        int shapeGroup;
         Collider::Shape shape;
     };
     struct Overlap {

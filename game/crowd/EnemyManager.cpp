@@ -157,15 +157,18 @@ void EnemyManager::onFrame() {
     SceneObject* container = crowd->child(1);
     SceneObject* target = container && container->childCount() > 0 ? container->child(0) : nullptr;
 
+    // Written straight into the group's space, taken once: the group and the crowd's first
+    // stickman stay where they are meanwhile.
+    const engine::LocalSpace space(&group);
+    const Vec3 to = target ? target->position() : Vec3{};
     for (int i = 0; i < group.childCount() && i < num_enemy_stickman; ++i) {
         SceneObject* enemy = group.child(i);
         if (!enemy) continue;
-        enemy->setRotation(Quat::slerp(enemy->rotation(), facing, 3 * dt));
+        enemy->setRotationIn(space, Quat::slerp(enemy->rotation(), facing, 3 * dt));
         if (!target) continue;
         Vec3 from = enemy->position();
-        Vec3 to = target->position();
         float rate = Vec3::distance(from, to) < 1.5f ? 2.0f : 1.0f;
-        enemy->setPosition(Vec3::lerp(from, to, rate * dt));
+        enemy->setPositionIn(space, Vec3::lerp(from, to, rate * dt));
     }
 }
 

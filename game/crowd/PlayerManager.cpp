@@ -444,8 +444,12 @@ bool PlayerManager::fightStep() {
     // Over the ground only; a crowd exactly over the group's centre gives a zero direction,
     // whose look rotation is the identity.
     const Quat facing = Quat::lookRotation({p.x - q.x, 0, p.z - q.z}, Vec3::up());
+    // The stickmen's world poses are written straight into the container's space, taken once:
+    // the container stays where it is meanwhile.
+    const engine::LocalSpace space(&container);
     for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
-        if (SceneObject* b = container.child(i)) b->setRotation(Quat::slerp(b->rotation(), facing, dt * 3));
+        if (SceneObject* b = container.child(i))
+            b->setRotationIn(space, Quat::slerp(b->rotation(), facing, dt * 3));
 
     if (group->childCount() == 0) {
         attack = false;
@@ -457,18 +461,20 @@ bool PlayerManager::fightStep() {
         formatStickman();
         player_speed_vertical = 2.5f;
         for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
-            if (SceneObject* b = container.child(i)) b->setRotation(Quat::identity());
+            if (SceneObject* b = container.child(i)) b->setRotationIn(space, Quat::identity());
         return true;
     }
 
+    // The first red stickman does not move while the crowd chases it.
+    SceneObject* e = group->child(0);
+    if (!e) return true;
+    const Vec3 to = e->position();
     for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
         SceneObject* b = container.child(i);
-        SceneObject* e = group->child(0);
-        if (!b || !e) continue;
+        if (!b) continue;
         const Vec3 from = b->position();
-        const Vec3 to = e->position();
         const float t = engine::clamp01(dt * chaseRate(Vec3::distance(to, from)));
-        b->setPosition(from + (Vec3{to.x, from.y, to.z} - from) * t);
+        b->setPositionIn(space, from + (Vec3{to.x, from.y, to.z} - from) * t);
     }
     return true;
 }
