@@ -99,8 +99,12 @@ Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 Quat Quat::slerp(const Quat& a0, const Quat& b0, float t) {
+    return slerpToUnit(a0, b0.normalized(), t);
+}
+
+Quat Quat::slerpToUnit(const Quat& a0, const Quat& b1, float t) {
     t = clamp01(t);
-    Quat a = a0.normalized(), b = b0.normalized();
+    Quat a = a0.normalized(), b = b1;
     float d = dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};

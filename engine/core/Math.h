@@ -95,6 +95,9 @@ struct Quat {
     static Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3::up());
     // Spherical interpolation with t clamped to 0..1.
     static Quat slerp(const Quat& a, const Quat& b, float t);
+    // slerp(a, b, t) for b = target.normalized(), taken once for many interpolations towards
+    // the same target: the same result, bit for bit.
+    static Quat slerpToUnit(const Quat& a, const Quat& b, float t);
     static float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.
     static float angle(const Quat& a, const Quat& b);

@@ -153,7 +153,8 @@ void EnemyManager::onFrame() {
     const float dt = engine::Time::deltaTime();
     // One facing for the whole group, taken from its centre; a crowd standing exactly over the
     // centre gives a zero direction, which looks along the identity.
-    const Quat facing = Quat::lookRotation(crowd->position() - group.position(), Vec3::up());
+    // Normalised once here rather than in every interpolation.
+    const Quat facingUnit = Quat::lookRotation(crowd->position() - group.position(), Vec3::up()).normalized();
     SceneObject* container = crowd->child(1);
     SceneObject* target = container && container->childCount() > 0 ? container->child(0) : nullptr;
 
@@ -164,7 +165,7 @@ void EnemyManager::onFrame() {
     for (int i = 0; i < group.childCount() && i < num_enemy_stickman; ++i) {
         SceneObject* enemy = group.child(i);
         if (!enemy) continue;
-        enemy->setRotationIn(space, Quat::slerp(enemy->rotation(), facing, 3 * dt));
+        enemy->setRotationIn(space, Quat::slerpToUnit(enemy->rotation(), facingUnit, 3 * dt));
         if (!target) continue;
         Vec3 from = enemy->position();
         float rate = Vec3::distance(from, to) < 1.5f ? 2.0f : 1.0f;

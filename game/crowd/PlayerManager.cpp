@@ -443,13 +443,14 @@ bool PlayerManager::fightStep() {
     const Vec3 q = object().position();
     // Over the ground only; a crowd exactly over the group's centre gives a zero direction,
     // whose look rotation is the identity.
-    const Quat facing = Quat::lookRotation({p.x - q.x, 0, p.z - q.z}, Vec3::up());
+    // Normalised once here rather than in every interpolation.
+    const Quat facingUnit = Quat::lookRotation({p.x - q.x, 0, p.z - q.z}, Vec3::up()).normalized();
     // The stickmen's world poses are written straight into the container's space, taken once:
     // the container stays where it is meanwhile.
     const engine::LocalSpace space(&container);
     for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
         if (SceneObject* b = container.child(i))
-            b->setRotationIn(space, Quat::slerp(b->rotation(), facing, dt * 3));
+            b->setRotationIn(space, Quat::slerpToUnit(b->rotation(), facingUnit, dt * 3));
 
     if (group->childCount() == 0) {
         attack = false;
