@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -158,7 +159,9 @@ TEST_F(LogTest, PendingLinesReachTheFileAtExitAndAtAFatalSignal) {
         Log::info("last words");
         end();
     };
-    EXPECT_EXIT(logThen([] { std::exit(0); }), testing::ExitedWithCode(0), "");
+    // Any exit: under the leak checker, the exit code is the checker's.
+    EXPECT_EXIT(
+        logThen([] { std::exit(0); }), [](int status) { return WIFEXITED(status); }, "");
     EXPECT_EQ(contents(path), "Info: last words\n");
     EXPECT_EXIT(logThen([] { std::abort(); }), testing::KilledBySignal(SIGABRT), "");
     EXPECT_EQ(contents(path), "Info: last words\n");
