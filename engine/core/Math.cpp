@@ -23,6 +23,8 @@ Quat Quat::inverse() const {
 Quat Quat::normalized() const {
     float n = std::sqrt(x * x + y * y + z * z + w * w);
     if (!(n > 1e-12f) || !std::isfinite(n)) return identity();
+    // Most rotations here are unit already: a division by exactly 1 changes no bit.
+    if (n == 1.0f) return *this;
     return {x / n, y / n, z / n, w / n};
 }
 

@@ -137,7 +137,8 @@ LocalSpace::LocalSpace(const SceneObject* parent) : root_(!parent) {
 Vec3 LocalSpace::point(const Vec3& world) const {
     if (root_) return world;
     Vec3 d = inverse_ * (world - position_);
-    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    // A division by exactly 1 changes no bit: skipped.
+    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : (b == 1.0f ? a : a / b); };
     return {safeDiv(d.x, scale_.x), safeDiv(d.y, scale_.y), safeDiv(d.z, scale_.z)};
 }
 

@@ -512,6 +512,8 @@ void World::keepAcrossLoads(SceneObject& object) {
 void World::applyDestructions() {
     bool any = false;
     std::vector<std::shared_ptr<Component>> dyingComponents;
+    // Every object killed here; only these can be dead in objects_.
+    std::vector<SceneObject*> killed;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         any = true;
         std::vector<SceneObject*> roots;
@@ -525,6 +527,7 @@ void World::applyDestructions() {
                 for (auto& c : std::vector<std::shared_ptr<Component>>(n->components_))
                     if (!c->destroyed_) c->runDestroy();
                 n->dead_ = true;
+                killed.push_back(n);
             }
         }
         std::vector<Component*> comps;
@@ -537,19 +540,27 @@ void World::applyDestructions() {
             list.erase(std::remove(list.begin(), list.end(), keep), list.end());
             dyingComponents.push_back(std::move(keep));
         }
-        // Destroy steps may re-parent: an object moved under a dead one dies with it.
-        for (const auto& o : objects_) {
-            if (!o->dead_ && o->parent_ && o->parent_->dead_) {
-                o->destroyPending_ = true;
-                pendingDestroy_.push_back(o.get());
+        // Destroy steps may re-parent: an object moved under a dead one dies with it. Such an
+        // object is a live child of a killed one; when there is one, the scan in creation order
+        // keeps the order of their destruction.
+        bool moved = std::any_of(killed.begin(), killed.end(), [](const SceneObject* n) {
+            return std::any_of(n->children_.begin(), n->children_.end(),
+                               [](const SceneObject* c) { return c && !c->dead_; });
+        });
+        if (moved) {
+            for (const auto& o : objects_) {
+                if (!o->dead_ && o->parent_ && o->parent_->dead_) {
+                    o->destroyPending_ = true;
+                    pendingDestroy_.push_back(o.get());
+                }
             }
         }
     }
     if (!any) return;
     // ... and one moved out from under a dead one (or the root of a destroyed subtree) leaves
-    // its live parent now.
-    for (const auto& o : objects_)
-        if (o->dead_ && o->parent_ && !o->parent_->dead_) o->detachFromParent();
+    // its live parent now, in any order: each leaves a gap of its own.
+    for (SceneObject* o : killed)
+        if (o->parent_ && !o->parent_->dead_) o->detachFromParent();
     killSequencesOfDead();
     // Components and objects go last: sequence frames and services may still hold handles
     // into them.

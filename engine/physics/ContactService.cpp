@@ -122,13 +122,6 @@ void ContactService::unregisterCollider(Collider& collider) {
     }
 }
 
-void ContactService::markDirty(Collider& collider, bool frame) {
-    if (frame) collider.frameDirty_ = true;
-    if (collider.dirty_) return;
-    collider.dirty_ = true;
-    dirty_.push_back(collider.slot_);
-}
-
 void ContactService::runPhase(FramePhase phase) {
     if (phase == FramePhase::Contacts) pass();
 }

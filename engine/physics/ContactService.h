@@ -65,7 +65,12 @@ class ContactService : public WorldService {
     void unregisterCollider(Collider& collider);
     // The collider needs a refresh at the next pass; `frame`: its shape's place relative to
     // its object's position too (its rotation, scale, layer or settings may have changed).
-    void markDirty(Collider& collider, bool frame);
+    void markDirty(Collider& collider, bool frame) {
+        if (frame) collider.frameDirty_ = true;
+        if (collider.dirty_) return;
+        collider.dirty_ = true;
+        dirty_.push_back(collider.slot_);
+    }
 
   private:
     struct Slot {

@@ -448,10 +448,28 @@ bool PlayerManager::fightStep() {
     // The stickmen's world poses are written straight into the container's space, taken once:
     // the container stays where it is meanwhile.
     const engine::LocalSpace space(&container);
-    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
-        if (SceneObject* b = container.child(i))
-            b->setRotationIn(space, Quat::slerpToUnit(b->rotation(), facingUnit, dt * 3));
+    auto turn = [&](SceneObject& b) {
+        b.setRotationIn(space, Quat::slerpToUnit(b.rotation(), facingUnit, dt * 3));
+    };
 
+    // Turning changes neither the group nor any position, so a group with stickmen left is
+    // chased in the same walk over the crowd: each stickman turns, then moves.
+    SceneObject* e = group->childCount() > 0 ? group->child(0) : nullptr;
+    if (e) {
+        const Vec3 to = e->position();
+        for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
+            SceneObject* b = container.child(i);
+            if (!b) continue;
+            turn(*b);
+            const Vec3 from = b->position();
+            const float t = engine::clamp01(dt * chaseRate(Vec3::distance(to, from)));
+            b->setPositionIn(space, from + (Vec3{to.x, from.y, to.z} - from) * t);
+        }
+        return true;
+    }
+
+    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
+        if (SceneObject* b = container.child(i)) turn(*b);
     if (group->childCount() == 0) {
         attack = false;
         if (EnemyManager* enemies = enemy_manager.get())
@@ -463,19 +481,6 @@ bool PlayerManager::fightStep() {
         player_speed_vertical = 2.5f;
         for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
             if (SceneObject* b = container.child(i)) b->setRotationIn(space, Quat::identity());
-        return true;
-    }
-
-    // The first red stickman does not move while the crowd chases it.
-    SceneObject* e = group->child(0);
-    if (!e) return true;
-    const Vec3 to = e->position();
-    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
-        SceneObject* b = container.child(i);
-        if (!b) continue;
-        const Vec3 from = b->position();
-        const float t = engine::clamp01(dt * chaseRate(Vec3::distance(to, from)));
-        b->setPositionIn(space, from + (Vec3{to.x, from.y, to.z} - from) * t);
     }
     return true;
 }
