@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/UiRenderer.h"
+#include "app/WorldLabels.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -303,11 +304,7 @@ void Frontend::render(engine::World& world, bool capture) {
     View view = View::ofMainCamera(w, h);
     scene_.build(world, view);
     scene_.draw(renderer_);
-    for (const PlacedLabel& l : scene_.labels()) {
-        float ph = l.pixelHeight;
-        text_->draw(l.label->text, static_cast<int>(std::lround(std::min(ph, 400.0f))),
-                    toSdlColor(l.label->color), SDL_FRect{l.centre.x - w, l.centre.y - ph * 0.5f, 2 * w, ph});
-    }
+    drawWorldLabels(renderer_, *text_, scene_.labels());
     drawUi(renderer_, *text_, world, h);
     ads_.draw(renderer_, *text_, world, w, h);
     devMenu_.draw(renderer_, *text_, world, w, h);

@@ -145,8 +145,11 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
             continue;
         labels.push_back({c.z, {static_cast<const engine::WorldTextLabel*>(l), at, pixels}});
     }
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) {
+        if (a.second.label->layer != b.second.label->layer)
+            return a.second.label->layer < b.second.label->layer;
+        return a.first > b.first;
+    });
     for (const auto& l : labels) labels_.push_back(l.second);
 }
 

@@ -49,7 +49,7 @@ class SceneRenderer {
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     // Shapes, sprites and effects drawn by the last build.
     int drawnItems() const { return static_cast<int>(items_.size()); }
-    // World-space labels in front of the camera, far to near.
+    // World-space labels in front of the camera, by layer and far to near within one.
     const std::vector<PlacedLabel>& labels() const { return labels_; }
 
     // Pose of the stick figure's legs at a run phase (radians), as the forward swing of the

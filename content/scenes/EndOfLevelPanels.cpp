@@ -62,6 +62,12 @@ engine::Button& addPanelButton(engine::ObjectStore& store, SceneObject& panel, c
 }  // namespace
 
 game::GamePanelController& addEndOfLevelPanels(engine::ObjectStore& store, SceneObject& canvas) {
+    // An opaque backdrop over the whole screen, under the panels: the level behind them is
+    // cleared and, at a win, the next road is already being built, none of which should show.
+    SceneObject& backdrop = store.createObject(kBackdropName, &canvas);
+    backdrop.addComponent<engine::UiRect>().stretch();
+    backdrop.addComponent<engine::Panel>().color = {0.08f, 0.1f, 0.16f, 1};
+
     SceneObject& win = addPanel(store, canvas, kWinPanelName, {0.1f, 0.16f, 0.32f, 0.92f}, "TAMAMLANDI!",
                                 {1.0f, 0.85f, 0.2f, 1});
     engine::Button& next =

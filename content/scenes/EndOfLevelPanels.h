@@ -15,6 +15,8 @@ namespace content {
 inline constexpr const char* kPanelControllerName = "GamePanelController";
 inline constexpr const char* kWinPanelName = "WinPanel";
 inline constexpr const char* kLosePanelName = "LosePanel";
+// Opaque, behind both panels: the world does not show while the canvas is up.
+inline constexpr const char* kBackdropName = "Backdrop";
 inline constexpr const char* kNextLevelButtonName = "NextLevelButton";
 inline constexpr const char* kRetryButtonName = "RetryButton";
 inline constexpr const char* kRewardedButtonName = "ShowRewardedAdButton";

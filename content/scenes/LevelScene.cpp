@@ -15,6 +15,7 @@
 
 #include "content/scenes/EndOfLevelPanels.h"
 #include "content/templates/LevelTemplates.h"
+#include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/present/Camera.h"
 #include "engine/present/FollowCamera.h"
@@ -43,6 +44,21 @@ engine::Ref<T> componentOf(const char* path) {
 
 }  // namespace
 
+std::vector<engine::Ref<engine::SceneObject>> levelObstacleList() {
+    // The placement draws from this list at random, never the template it placed last, so the
+    // repeats set the mix: gate pairs a third of the draws, rollers and spike areas nearly two
+    // thirds, an enemy area one in fourteen (and only after a pair that allows one).
+    std::vector<engine::Ref<engine::SceneObject>> list;
+    auto add = [&list](const char* path, int times) {
+        for (int i = 0; i < times; ++i) list.push_back(Resources::load(path));
+    };
+    add(kEnemyAreaPath, 1);
+    add(kGatePairPath, 5);
+    add(kObstacleRollerPath, 4);
+    add(kSpikesAreaPath, 4);
+    return list;
+}
+
 void buildLevelScene(engine::ObjectStore& store) {
     engine::SceneObject& gm = store.createObject("GameManager");
     auto& builder = gm.addComponent<game::ProceduralLevelGenerator>();
@@ -60,7 +76,13 @@ void buildLevelScene(engine::ObjectStore& store) {
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.fieldOfView = 55;
     auto& follow = cameraObject.addComponent<engine::FollowCamera>();
-    follow.offset = Vec3{0, 3.2f, -6.5f};
+    follow.offset = Vec3{0, 4.6f, -5.2f};
+    follow.lookOffset = Vec3{0, 0, 3.5f};
+    follow.followSideways = false;
+    // Rigid, so that a change of the crowd's speed (a fight slows it) does not tilt the view and
+    // move the ground under a finger held still.
+    follow.followDamping = 0;
+    follow.lookDamping = 0;
 
     engine::SceneObject& canvasObject = store.createObject("Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
@@ -84,9 +106,8 @@ void buildLevelScene(engine::ObjectStore& store) {
     builder.player = Resources::load(kPlayerPath);
     builder.finish_line = Resources::load(kFinishLinePath);
     builder.road = Resources::load(kRoadPath);
-    builder.gate = Resources::load(kGatePairPath);
-    // Left empty: the builder fills it from the resources at its start.
-    builder.obstacles.emplace();
+    builder.gate = Resources::load(kFirstGatePairPath);
+    builder.obstacles = levelObstacleList();
     builder.follow_camera = follow;
     builder.canvas = canvas;
     stickmen.player_stickman = componentOf<game::PlayerStickmanManager>(kStickmanPath);

@@ -5,7 +5,7 @@
 //   Player        tag "Player"; Body, PlayerManager
 //     Visual      tag "player", layer 8; BoxCollider trigger, Shape ground quad (shadow)
 //     Stickmen    the stickman container
-//     Counter     WorldTextLabel above the crowd
+//     Counter     WorldTextLabel on a plate, on the road just behind the crowd
 #include "content/templates/LevelTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
@@ -41,9 +41,14 @@ void addPlayerTemplate() {
     t.createObject("Stickmen", &root);
 
     engine::SceneObject& counter = t.createObject("Counter", &root);
-    counter.setLocalPosition(Vec3{0, 1.0f, 0});
+    // Behind the crowd on the road: the camera looks ahead over the crowd, so everything ahead
+    // (gate values, enemy counts) shows above the crowd on the screen and this label below it,
+    // on a layer of its own over the other labels.
+    counter.setLocalPosition(Vec3{0, 0.02f, -0.6f});
     auto& label = counter.addComponent<engine::WorldTextLabel>();
     label.size = 0.25f;
+    label.plate = {0.08f, 0.12f, 0.3f, 0.85f};
+    label.layer = 1;
 
     crowd.player_stickman_counter = label;
     crowd.player_speed_vertical = 2.5f;

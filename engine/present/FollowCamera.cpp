@@ -29,10 +29,12 @@ void FollowCamera::track(float dt) {
     SceneObject& self = object();
     if (SceneObject* f = followTarget.get()) {
         Vec3 goal = f->position() + offset;
+        if (!followSideways) goal.x = offset.x;
         self.setPosition(Vec3::lerp(self.position(), goal, approach(followDamping, dt)));
     }
     if (SceneObject* l = lookAtTarget.get()) {
-        Vec3 toward = l->position() - self.position();
+        Vec3 toward = l->position() + lookOffset - self.position();
+        if (!followSideways) toward.x = 0;
         // Standing on the target gives no direction: keep the rotation rather than snap.
         if (toward.sqrLength() > 1e-8f) {
             Quat goal = Quat::lookRotation(toward);

@@ -6,6 +6,12 @@
 // towards +z) and turns towards the look-at target. Both approaches are exponential: each frame
 // covers the fraction 1 - exp(-damping * frame time) of the remaining way, so they stand
 // still at time scale 0; a damping of 0 or less (or not finite) jumps at once.
+// The look point is the look-at target's position plus `lookOffset` (world axes), so a camera
+// can aim ahead of its target and show it low on the screen.
+// With `followSideways` off the camera ignores its targets' x: it holds x = `offset`.x and
+// looks along the plane x = its own x, so it never turns sideways. A scene steered by a
+// pointer ray wants that: a camera that moves or turns after the steered object moves the
+// ground under a still pointer, which steers the object on.
 // A missing target is skipped: without a follow target the camera stays, without a look-at
 // target it keeps its rotation. Only switched-on cameras on active objects move.
 // Cost: one service call per frame and camera. Setting targets is safe anywhere.
@@ -26,6 +32,8 @@ class FollowCamera : public Component {
     Ref<SceneObject> followTarget;
     Ref<SceneObject> lookAtTarget;
     Vec3 offset{0, 8, -10};
+    Vec3 lookOffset{0, 0, 0};
+    bool followSideways = true;
     float followDamping = 5.0f;
     float lookDamping = 10.0f;
 

@@ -34,6 +34,11 @@ class ScreenTextLabel : public TextLabel {
 class WorldTextLabel : public TextLabel {
   public:
     WorldTextLabel() { size = 0.5f; }
+    // A plate drawn behind the text, a little larger than it; alpha 0 draws none.
+    Color plate{0, 0, 0, 0};
+    // World labels draw by layer, lowest first, and far to near within a layer: a label on a
+    // higher layer is never covered by one on a lower layer.
+    int layer = 0;
     bool worldSpace() const override { return true; }
 };
 

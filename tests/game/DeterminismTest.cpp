@@ -61,7 +61,7 @@ TEST_F(Determinism, SeededLevelSceneEndsIn600FramesWithTheSameWorld) {
     }
     // A deliberate change of the level's data or rules changes the hash: take the new value
     // from the failure message.
-    EXPECT_EQ(hash.value(), 0x1618a4899b1c10f2u)
+    EXPECT_EQ(hash.value(), 0xa40c497072c5c634u)
         << "objects: " << world.objects().size() << ", hash: 0x" << std::hex << hash.value();
 }
 

@@ -1,6 +1,6 @@
 // A seeded level played headless from the game's content, hands off: the first gate pair adds
-// to the crowd, an enemy area is fought and beaten, a roller takes stickmen, a second gate pair
-// multiplies by one, and the crowd reaches the finish line.
+// to the crowd, a spike area cuts it down, a second pair adds again, an enemy area is fought
+// and beaten, two rollers take stickmen, and the crowd reaches the finish line.
 #include <algorithm>
 
 #include "game/crowd/PlayerManager.h"
@@ -15,15 +15,17 @@ namespace {
 class RoadScenario : public testing_support::LevelSceneFixture {
   protected:
     RoadScenario() {
-        engine::Random::seed(47);
+        engine::Random::seed(157);
         loadLevelScene();
         ProceduralLevelGenerator::instance->road_scale_draw = [] { return 1.5f; };
     }
 };
 
 TEST_F(RoadScenario, GatesFightAndRollerOnTheWayToTheFinish) {
-    // Crowd counts as the crowd passes z = 3 and z = 9, either side of the roller on slot 5.
-    int beforeRoller = -1, afterRoller = -1;
+    // Crowd counts as the crowd passes these z, between the slots (6 units apart from -24):
+    // spike area at -12, second pair at -6, enemy area at 0, rollers at 6 and 12.
+    const float marks[] = {-14, -9, -3, 3, 9, 14};
+    std::vector<int> counts;
     bool areaGoneAfterFight = false;
     for (int frame = 0; frame < 1500 && !log.contains("Won"); ++frame) {
         step();
@@ -31,40 +33,40 @@ TEST_F(RoadScenario, GatesFightAndRollerOnTheWayToTheFinish) {
         ASSERT_NE(crowd, nullptr);
         ASSERT_TRUE(crowd->gamestate || log.contains("Won")) << "lost at frame " << frame;
         const float z = crowd->object().position().z;
-        if (beforeRoller < 0 && z >= 3) beforeRoller = crowd->parent_stickmans->childCount();
-        if (afterRoller < 0 && z >= 9) {
-            afterRoller = crowd->parent_stickmans->childCount();
-            areaGoneAfterFight = world.findWithTag("enemy") == nullptr;
+        if (counts.size() < std::size(marks) && z >= marks[counts.size()]) {
+            counts.push_back(crowd->parent_stickmans->childCount());
+            if (counts.size() == 4) areaGoneAfterFight = world.findWithTag("enemy") == nullptr;
         }
     }
     ASSERT_TRUE(log.contains("Won"));
 
     const std::vector<std::string> expected = {
         "ProceduralLevelGenerator: instantiateObstacle başladı!",
-        "ProceduralLevelGenerator: Enemy Area koşulu sağlandı - max_stickman_possible: 100",
-        "ProceduralLevelGenerator: Enemy Area spawn ediliyor - Position: (0.00, 0.00, -12.00)",
-        "ProceduralLevelGenerator: instantiateEnemy tamamlandı, is_spawned = true",
-        "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: 13",
-        "ProceduralLevelGenerator: Spikes Area koşulu sağlandı - ÖNCE max_stickman_possible: 8",
-        "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: 3",
+        // The first pair stores a range too low for an enemy area to follow it.
+        "ProceduralLevelGenerator: Spikes Area koşulu sağlandı - ÖNCE max_stickman_possible: 20",
         "ProceduralLevelGenerator: Gate Manager koşulu sağlandı",
+        "ProceduralLevelGenerator: Enemy Area koşulu sağlandı - max_stickman_possible: 35",
+        "ProceduralLevelGenerator: Enemy Area spawn ediliyor - Position: (0.00, 0.00, 0.00)",
+        "ProceduralLevelGenerator: instantiateEnemy tamamlandı, is_spawned = true",
+        "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: 15",
+        "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: 10",
         "ProceduralLevelGenerator: instantiateObstacle - For döngüsü tamamlandı!",
-        // The enemy area placed right after the first pair lowered the range, so the gate's
-        // choice, 0.1 s after the pair, adds from the widest tier.
-        "GateManager: Player gate'e girdi! Method: 1, Increase: 94",
-        "GateManager: ADD - Yeni stickman sayısı: 96",
+        // Both pairs store 40 or less, so their add gates give from the widest tier.
+        "GateManager: Player gate'e girdi! Method: 1, Increase: 72",
+        "GateManager: ADD - Yeni stickman sayısı: 74",
+        "GateManager: Player gate'e girdi! Method: 1, Increase: 75",
+        "GateManager: ADD - Yeni stickman sayısı: 77",
         "PlayerManager: Enemy Zone'a girildi! Zone: Enemies",
         "PlayerManager: Attack modu aktif!",
         "EnemyManager: disableEnemyArea başladı!",
         "EnemyManager: disableEnemyArea tamamlandı!",
-        "GateManager: MULTIPLY - Yeni stickman sayısı: 3",
         "Won",
     };
     ASSERT_TRUE(testing_support::inOrder(log.texts(), expected));
     EXPECT_EQ(log.countContaining("GateManager: Player gate'e girdi!"), 2);
     EXPECT_TRUE(areaGoneAfterFight);
-    EXPECT_EQ(beforeRoller, 9);
-    EXPECT_EQ(afterRoller, 3);
+    // No hand steers: the spike area and the rollers each reach past the middle of the road.
+    EXPECT_EQ(counts, (std::vector<int>{74, 2, 77, 57, 31, 20}));
 }
 
 }  // namespace

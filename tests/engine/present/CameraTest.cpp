@@ -85,6 +85,29 @@ TEST_F(CameraTest, FollowCameraTracksAfterTheTargetMovedThisFrame) {
     EXPECT_NEAR(Vec3::dot(camObj.forward(), toTarget), 1, 1e-4);
 }
 
+TEST_F(CameraTest, FollowCameraHeldSidewaysAimsAheadOfItsTargetWithoutTurning) {
+    auto& camObj = world.createObject("Camera");
+    auto& follow = camObj.addComponent<FollowCamera>();
+    auto& target = world.createObject("Player");
+    target.addComponent<Mover>().velocity = {3, 0, 10};
+    follow.followTarget = &target;
+    follow.lookAtTarget = &target;
+    follow.offset = {0.5f, 4, -5};
+    follow.lookOffset = {0, 0, 3};
+    follow.followSideways = false;
+    follow.followDamping = 0;
+    follow.lookDamping = 0;
+    step(3);
+    ASSERT_GT(target.position().x, 0.1f);
+    // x is held at the offset's, z and y follow; the view turns only up and down.
+    EXPECT_FLOAT_EQ(camObj.position().x, 0.5f);
+    EXPECT_NEAR(camObj.position().z, target.position().z + follow.offset.z, 1e-4);
+    EXPECT_NEAR(camObj.forward().x, 0, 1e-6);
+    Vec3 aim = target.position() + follow.lookOffset;
+    aim.x = camObj.position().x;
+    EXPECT_NEAR(Vec3::dot(camObj.forward(), (aim - camObj.position()).normalized()), 1, 1e-5);
+}
+
 TEST_F(CameraTest, FollowCameraApproachesSmoothlyAndStandsStillWithoutTime) {
     auto& camObj = world.createObject("Camera");
     auto& follow = camObj.addComponent<FollowCamera>();

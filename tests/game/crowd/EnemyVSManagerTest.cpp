@@ -176,7 +176,8 @@ TEST_F(EnemyVSManagerTest, PlacingAnAreaLogsAndFillsItsGroupAtOnce) {
     // The group is the area's child 2; the copy's label shows the count.
     EXPECT_EQ(spawner->trackedEnemyManager().get(), area.child(2)->getComponent<game::EnemyManager>());
     EXPECT_EQ(area.child(2)->child(0)->tag(), "red_stickman");
-    EXPECT_EQ(area.findChild("Count")->getComponent<engine::TextLabel>()->text, "1");
+    // The count stands on the frame (child 1), which hides with a beaten area.
+    EXPECT_EQ(area.child(1)->findChild("Count")->getComponent<engine::TextLabel>()->text, "1");
     EXPECT_FALSE(spawner->trackedEnemyManager()->isAttacking());
     ASSERT_TRUE(builder->elements);
     EXPECT_TRUE(builder->elements->empty());

@@ -3,6 +3,7 @@
 #include "content/templates/ObstacleTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/TextLabel.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "support/CrowdFixture.h"
@@ -69,6 +70,9 @@ void FightTest::fight(int blue, int red) {
         EXPECT_EQ(count(), blue - red);
         EXPECT_EQ(crowd->player_speed_vertical, 2.5f);
         EXPECT_TRUE(log.contains("EnemyManager: disableEnemyArea başladı!"));
+        // The count stands on the frame and hides with it at once, not when the area goes.
+        EXPECT_FALSE(area.child(1)->activeSelf());
+        EXPECT_FALSE(enemies->enemy_stickman_counter->object().activeInHierarchy());
         stepSeconds(1.2);
         EXPECT_TRUE(areaRef);
         stepSeconds(0.2);
