@@ -267,24 +267,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool destroyPending_ = false;
-    bool dead_ = false;
-    bool survivor_ = false;
-    // Incremented each time the object leaves the active hierarchy; sequences hosted on it
-    // compare it to stop themselves.
-    unsigned deactivations_ = 0;
-    ObjectStore* store_ = nullptr;
+    // The pose and what each frame's walks read of the hierarchy come first, together, so
+    // that a crowd's poses take few cache lines.
     SceneObject* parent_ = nullptr;
-    // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
-    mutable std::vector<SceneObject*> children_;
-    mutable int holes_ = 0;
-    // Position in the parent's children_, gaps counted.
-    mutable int indexInParent_ = -1;
-    std::vector<std::shared_ptr<Component>> components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
@@ -297,10 +282,27 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     mutable bool positionValid_ = false;
     mutable bool offsetValid_ = false;
     mutable bool frameValid_ = false;
+    bool activeSelf_ = true;
     // Components told of pose changes (Component::watchPose): how many, and the first, so that
     // the usual single watcher is reached without a look at every component.
     std::uint8_t poseWatchers_ = 0;
     Component* poseWatcher_ = nullptr;
+    // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
+    mutable std::vector<SceneObject*> children_;
+    mutable int holes_ = 0;
+    // Position in the parent's children_, gaps counted.
+    mutable int indexInParent_ = -1;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool destroyPending_ = false;
+    bool dead_ = false;
+    bool survivor_ = false;
+    // Incremented each time the object leaves the active hierarchy; sequences hosted on it
+    // compare it to stop themselves.
+    unsigned deactivations_ = 0;
+    ObjectStore* store_ = nullptr;
+    std::vector<std::shared_ptr<Component>> components_;
 };
 
 // Owns objects: the base of the World and of Template.

@@ -106,9 +106,9 @@ void ContactService::registerCollider(Collider& collider) {
     collider.service_ = this;
     collider.slot_ = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back({collider.contactId_, &collider});
-    Entry e{};
-    e.group = -1;
-    entries_.push_back(e);
+    entries_.push_back(Entry{});
+    bounds_.push_back(Bounds{});
+    group_.push_back(-1);
     markDirty(collider, true);
 }
 
@@ -116,7 +116,7 @@ void ContactService::unregisterCollider(Collider& collider) {
     std::size_t slot = collider.slot_;
     if (slot < slots_.size() && slots_[slot].id == collider.contactId_ && slots_[slot].collider) {
         slots_[slot].collider = nullptr;
-        entries_[slot].group = -1;
+        group_[slot] = -1;
         ++deadSlots_;
         groupsStale_ = true;
     }
@@ -139,7 +139,7 @@ void ContactService::refresh(std::size_t slot, bool frame) {
     // its object active.
     if (!c || !c->takingPart_) {
         // Its shape's place is unknown until it takes part again.
-        e.group = -1;
+        group_[slot] = -1;
         e.frame.extent = {-1, -1, -1};
         return;
     }
@@ -153,14 +153,14 @@ void ContactService::refresh(std::size_t slot, bool frame) {
     Vec3 centre = position + e.frame.offset;
     Bounds b{centre - e.frame.extent, centre + e.frame.extent};
     if (!finite(b)) {
-        e.group = -1;
+        group_[slot] = -1;
         return;
     }
-    e.bounds = b;
+    bounds_[slot] = b;
     e.center = (b.min + b.max) * 0.5f;
     e.radius = (b.max.x - b.min.x) * 0.5f;
     e.offCount = c->offCount_;
-    e.group = e.shapeGroup;
+    group_[slot] = static_cast<std::int8_t>(e.shapeGroup);
 }
 
 void ContactService::refreshDirty() {
@@ -189,11 +189,15 @@ void ContactService::compactSlots() {
         if (to != from) {
             slots_[to] = slots_[from];
             entries_[to] = entries_[from];
+            bounds_[to] = bounds_[from];
+            group_[to] = group_[from];
         }
         ++to;
     }
     slots_.resize(to);
     entries_.resize(to);
+    bounds_.resize(to);
+    group_.resize(to);
     deadSlots_ = 0;
     groupsStale_ = true;
 }
@@ -202,35 +206,36 @@ void ContactService::buildGroups() {
     if (!groupsStale_) return;
     groupsStale_ = false;
     for (Group& g : groups_) g.members.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.group < 0) continue;
-        Group& g = groups_[static_cast<std::size_t>(e.group)];
+    for (std::size_t i = 0; i < group_.size(); ++i) {
+        if (group_[i] < 0) continue;
+        Group& g = groups_[static_cast<std::size_t>(group_[i])];
         if (g.members.empty())
-            g.bounds = e.bounds;
+            g.bounds = bounds_[i];
         else
-            grow(g.bounds, e.bounds);
+            grow(g.bounds, bounds_[i]);
         g.members.push_back(static_cast<int>(i));
     }
 }
 
-const ContactService::Entry* ContactService::entryById(std::uint32_t id) const {
+std::ptrdiff_t ContactService::partById(std::uint32_t id) const {
     auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
                                [](const Slot& s, std::uint32_t v) { return s.id < v; });
-    if (it == slots_.end() || it->id != id) return nullptr;
-    const Entry& e = entries_[static_cast<std::size_t>(it - slots_.begin())];
-    return e.group >= 0 ? &e : nullptr;
+    if (it == slots_.end() || it->id != id) return -1;
+    std::ptrdiff_t slot = it - slots_.begin();
+    return group_[static_cast<std::size_t>(slot)] >= 0 ? slot : -1;
 }
 
 // --- Broad phase ---------------------------------------------------------------------------
 
-bool ContactService::overlaps(const Entry& a, const Entry& b) const {
-    if (!intersects(a.bounds, b.bounds)) return false;
+bool ContactService::overlaps(std::size_t ia, std::size_t ib) const {
+    if (!intersects(bounds_[ia], bounds_[ib])) return false;
+    const Entry& a = entries_[ia];
+    const Entry& b = entries_[ib];
     bool sa = a.shape == Collider::Shape::Sphere, sb = b.shape == Collider::Shape::Sphere;
     if (sa && sb) return (a.center - b.center).sqrLength() <= sqr(a.radius + b.radius);
     if (!sa && !sb) return true;
     const Entry& sphere = sa ? a : b;
-    const Bounds& box = sa ? b.bounds : a.bounds;
+    const Bounds& box = sa ? bounds_[ib] : bounds_[ia];
     Vec3 c = sphere.center;
     Vec3 nearest{clampf(c.x, box.min.x, box.max.x), clampf(c.y, box.min.y, box.max.y),
                  clampf(c.z, box.min.z, box.max.z)};
@@ -238,9 +243,9 @@ bool ContactService::overlaps(const Entry& a, const Entry& b) const {
 }
 
 void ContactService::addOverlap(int a, int b) {
+    if (!overlaps(static_cast<std::size_t>(a), static_cast<std::size_t>(b))) return;
     const Entry& x = entries_[static_cast<std::size_t>(a)];
     const Entry& y = entries_[static_cast<std::size_t>(b)];
-    if (!overlaps(x, y)) return;
     std::uint32_t ix = slots_[static_cast<std::size_t>(a)].id, iy = slots_[static_cast<std::size_t>(b)].id;
     if (ix < iy)
         current_.push_back({ix, iy, x.offCount, y.offCount});
@@ -250,7 +255,7 @@ void ContactService::addOverlap(int a, int b) {
 
 float ContactService::medianExtent(const std::vector<int>& members) {
     extents_.clear();
-    for (int i : members) extents_.push_back(extent(entries_[static_cast<std::size_t>(i)].bounds));
+    for (int i : members) extents_.push_back(extent(bounds_[static_cast<std::size_t>(i)]));
     auto mid = extents_.begin() + static_cast<std::ptrdiff_t>(extents_.size() / 2);
     std::nth_element(extents_.begin(), mid, extents_.end());
     return *mid;
@@ -258,7 +263,7 @@ float ContactService::medianExtent(const std::vector<int>& members) {
 
 void ContactService::findInGrid(const std::vector<int>& small, const std::vector<int>& large, bool same,
                                 float size) {
-    auto bounds = [this](int i) -> const Bounds& { return entries_[static_cast<std::size_t>(i)].bounds; };
+    auto bounds = [this](int i) -> const Bounds& { return bounds_[static_cast<std::size_t>(i)]; };
     if (!(size >= kMinCellSize)) size = kMinCellSize;
 
     cells_.clear();
@@ -314,7 +319,7 @@ void ContactService::findBetween(const Group& a, const Group& b) {
     auto near = [this](const Group& g, const Bounds& other, std::vector<int>& out, Bounds& reach) {
         out.clear();
         for (int i : g.members) {
-            const Bounds& bi = entries_[static_cast<std::size_t>(i)].bounds;
+            const Bounds& bi = bounds_[static_cast<std::size_t>(i)];
             if (!intersects(bi, other)) continue;
             if (out.empty())
                 reach = bi;
@@ -359,7 +364,7 @@ void ContactService::findOverlaps() {
 void ContactService::referenceGather() {
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
         Entry& e = entries_[slot];
-        e.group = -1;
+        group_[slot] = -1;
         e.frame.extent = {-1, -1, -1};
         Collider* c = slots_[slot].collider;
         if (c) c->dirty_ = c->frameDirty_ = false;
@@ -367,20 +372,19 @@ void ContactService::referenceGather() {
         WorldPose pose = WorldPose::of(c->object());
         Bounds b = c->boundsAt(pose);
         if (!finite(b)) continue;
-        e.bounds = b;
+        bounds_[slot] = b;
         e.center = (b.min + b.max) * 0.5f;
         e.radius = (b.max.x - b.min.x) * 0.5f;
         e.offCount = c->offCount_;
-        e.group = layerIndex(c->object().layer()) * 2 + (c->trigger ? 1 : 0);
+        group_[slot] = static_cast<std::int8_t>(layerIndex(c->object().layer()) * 2 + (c->trigger ? 1 : 0));
         e.shape = c->shape();
     }
     dirty_.clear();
     groupsStale_ = true;
     for (auto& g : referenceGroups_) g.clear();
     for (std::size_t slot = 0; slot < slots_.size(); ++slot)
-        if (entries_[slot].group >= 0)
-            referenceGroups_[static_cast<std::size_t>(entries_[slot].group)].push_back(
-                static_cast<int>(slot));
+        if (group_[slot] >= 0)
+            referenceGroups_[static_cast<std::size_t>(group_[slot])].push_back(static_cast<int>(slot));
 }
 
 void ContactService::referenceFindOverlaps() {
@@ -431,8 +435,9 @@ void ContactService::pass() {
             enters.push_back(contactOf(*cur++));
         } else if (cur == current_.end() || *prev < *cur) {
             // Gone from this pass: an exit only when both still take part, unswitched.
-            const Entry* a = entryById(prev->idA);
-            const Entry* b = entryById(prev->idB);
+            std::ptrdiff_t sa = partById(prev->idA), sb = partById(prev->idB);
+            const Entry* a = sa < 0 ? nullptr : &entries_[static_cast<std::size_t>(sa)];
+            const Entry* b = sb < 0 ? nullptr : &entries_[static_cast<std::size_t>(sb)];
             if (a && b && a->offCount == prev->offA && b->offCount == prev->offB)
                 exits.push_back(contactOf(*prev));
             ++prev;

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -78,15 +79,13 @@ class ContactService : public WorldService {
         // Cleared by the collider's destruction step, before it is freed; none once dead.
         Collider* collider;
     };
-    // What the pass knows of each registered collider, by slot.
+    // What the pass knows of each registered collider, by slot. The bounds and the group, read
+    // by every walk over a group, live in arrays of their own (bounds_, group_).
     struct Entry {
-        Bounds bounds;
         Vec3 center;
         float radius;
         ShapeFrame frame;
         std::uint32_t offCount;
-        // Layer * 2 + trigger flag; -1 while it takes no part.
-        int group;
         // The group it belongs to when it takes part, kept with the frame.
         int shapeGroup;
         Collider::Shape shape;
@@ -116,9 +115,10 @@ class ContactService : public WorldService {
     void findBetween(const Group& small, const Group& large);
     void findInGrid(const std::vector<int>& small, const std::vector<int>& large, bool same, float size);
     float medianExtent(const std::vector<int>& members);
-    bool overlaps(const Entry& a, const Entry& b) const;
+    bool overlaps(std::size_t a, std::size_t b) const;
     void addOverlap(int a, int b);
-    const Entry* entryById(std::uint32_t id) const;
+    // The slot of a collider that takes part in this pass, or -1.
+    std::ptrdiff_t partById(std::uint32_t id) const;
     void deliver(const std::vector<Contact>& contacts, bool enter);
     // Both colliders switched on with their objects active.
     static bool takesPart(const Collider* c);
@@ -130,6 +130,9 @@ class ContactService : public WorldService {
     std::array<std::uint32_t, kLayerCount> ignored_{};  // bit b of ignored_[a]: a ignores b
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;  // by slot
+    std::vector<Bounds> bounds_;  // by slot
+    // Layer * 2 + trigger flag, by slot; -1 while it takes no part.
+    std::vector<std::int8_t> group_;
     std::uint32_t nextId_ = 1;
     int deadSlots_ = 0;
     // Slots to refresh, each once (the collider's dirty flag).
