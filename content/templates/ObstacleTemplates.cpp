@@ -139,8 +139,9 @@ void buildSpikes(engine::Template& t) {
     const int across = 7;
     for (int ix = 0; ix < across; ++ix)
         for (int iz = -1; iz <= 1; ++iz) {
-            float x = (static_cast<float>(ix) / (across - 1) - 0.5f) * (kSpikesWidth - 0.3f);
-            SceneObject& spike = child(t, spikes, "Spike", {x, 0, iz * 0.3f});
+            float x =
+                (static_cast<float>(ix) / static_cast<float>(across - 1) - 0.5f) * (kSpikesWidth - 0.3f);
+            SceneObject& spike = child(t, spikes, "Spike", {x, 0, static_cast<float>(iz) * 0.3f});
             auto& s = spike.addComponent<Shape>(ShapeKind::Box, Color{0.8f, 0.8f, 0.85f, 1},
                                                 Vec3{0.07f, 0.3f, 0.07f});
             s.offset = {0, 0.15f, 0};

@@ -176,7 +176,7 @@ void AdsSdk::finishInitialization(const AdsReply<InitializationError>& reply) {
     }
 }
 
-void AdsSdk::load(const std::string& adUnitId, Ref<LoadListener> listener) {
+void AdsSdk::load(const std::string& adUnitId, const Ref<LoadListener>& listener) {
     record("load " + adUnitId);
     AdsReply<LoadError> reply;
     if (!isInitialized()) {
@@ -197,7 +197,7 @@ void AdsSdk::load(const std::string& adUnitId, Ref<LoadListener> listener) {
     });
 }
 
-void AdsSdk::show(const std::string& adUnitId, Ref<ShowListener> listener) {
+void AdsSdk::show(const std::string& adUnitId, const Ref<ShowListener>& listener) {
     record("show " + adUnitId);
     auto fail = [&](ShowError error, const char* message) {
         post(0, [listener, adUnitId, error, message] {
@@ -209,7 +209,7 @@ void AdsSdk::show(const std::string& adUnitId, Ref<ShowListener> listener) {
     if (session_) return fail(ShowError::ALREADY_SHOWING, "another advert is showing");
     if (!loaded_.contains(adUnitId)) return fail(ShowError::NOT_READY, "the ad unit is not loaded");
     loaded_.erase(adUnitId);
-    Session s{adUnitId, std::move(listener), provider_->show(adUnitId)};
+    Session s{adUnitId, listener, provider_->show(adUnitId)};
     s.startsAt = Time::realTime() + std::max(0.0, s.plan.startDelay);
     session_ = std::move(s);
 }

@@ -151,7 +151,7 @@ class AdsSdk : public WorldService {
 
     // Later OnAdsAdLoaded or OnAdsFailedToLoad with this unit (INITIALIZE_FAILED before
     // initialisation, INVALID_ARGUMENT for an empty unit). A loaded unit stays loaded until shown.
-    void load(const std::string& adUnitId, Ref<LoadListener> listener);
+    void load(const std::string& adUnitId, const Ref<LoadListener>& listener);
     template <class C>
     requires std::derived_from<C, Component> && std::derived_from<C, LoadListener>
     void load(const std::string& adUnitId, C& listener) {
@@ -160,7 +160,7 @@ class AdsSdk : public WorldService {
 
     // Shows a loaded unit (using up its load). Fails with NOT_INITIALIZED, INVALID_ARGUMENT (empty
     // unit), ALREADY_SHOWING (another advert is on screen or about to be) or NOT_READY (not loaded).
-    void show(const std::string& adUnitId, Ref<ShowListener> listener);
+    void show(const std::string& adUnitId, const Ref<ShowListener>& listener);
     template <class C>
     requires std::derived_from<C, Component> && std::derived_from<C, ShowListener>
     void show(const std::string& adUnitId, C& listener) {

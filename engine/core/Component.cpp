@@ -9,8 +9,9 @@
 
 namespace engine {
 
+// The base's copy shares no ownership with the source: the copy is owned anew when it is added.
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(), cloner_(other.cloner_), enabled_(other.enabled_) {}
+    : std::enable_shared_from_this<Component>(other), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
 void Component::watchPose(bool watch) {
     if (watch == watchesPose_ || !object_) return;

@@ -123,6 +123,7 @@ class Ref final : public RefBase {
         : RefBase(other), weak_(other.weak()), ptr_(other.get()) {}
     Ref(const Ref& other) : RefBase(other), weak_(other.weak_), ptr_(other.ptr_) {}
     Ref& operator=(const Ref& other) {
+        if (this == &other) return *this;
         weak_ = other.weak_;
         ptr_ = other.ptr_;
         return *this;

@@ -280,7 +280,7 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::attach(std::shared_ptr<Component> c, Component::Cloner cloner) {
+void SceneObject::attach(const std::shared_ptr<Component>& c, Component::Cloner cloner) {
     c->object_ = this;
     c->cloner_ = cloner;
     components_.push_back(c);

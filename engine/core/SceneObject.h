@@ -219,7 +219,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
             if (includeInactive || c->activeSelf_) c->collectInChildren<T>(out, includeInactive);
     }
 
-    void attach(std::shared_ptr<Component> c, Component::Cloner cloner);
+    void attach(const std::shared_ptr<Component>& c, Component::Cloner cloner);
     // A parent must belong to the same store (a live object under a template object would
     // outlive its place in the template's hierarchy). Logs and returns false otherwise.
     bool acceptsParent(const SceneObject* parent) const;

@@ -32,7 +32,7 @@ struct CallbackScope {
 
 // Kept for the report of an exhausted memory: given back before that line is formatted.
 std::unique_ptr<char[]> g_failureReserve;
-constexpr std::size_t kFailureReserveBytes = 64 * 1024;
+constexpr std::size_t kFailureReserveBytes = std::size_t{64} * 1024;
 
 // Logs a failure that escaped a step, a sequence or a listener, and never throws itself: with
 // memory exhausted (std::bad_alloc) formatting the line can fail too, and a second exception

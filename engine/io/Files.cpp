@@ -365,11 +365,11 @@ std::string Paths::persistentDirectory() {
     return g_persistentDirectory;
 }
 
-void Paths::setDataDirectory(std::string directory) {
+void Paths::setDataDirectory(const std::string& directory) {
     g_dataDirectory = directory.empty() ? std::string() : absolute(directory);
 }
 
-void Paths::setPersistentDirectory(std::string directory) {
+void Paths::setPersistentDirectory(const std::string& directory) {
     g_persistentDirectory = directory.empty() ? std::string() : absolute(directory);
     g_persistentChecked = false;
 }

@@ -59,8 +59,8 @@ class Paths {
     // all the same, so the writes that follow report their own failures.
     static std::string persistentDirectory();
     // An empty path restores the default.
-    static void setDataDirectory(std::string directory);
-    static void setPersistentDirectory(std::string directory);
+    static void setDataDirectory(const std::string& directory);
+    static void setPersistentDirectory(const std::string& directory);
 
     // Joins with one '/' between parts; an absolute later part replaces what came before,
     // an empty one is skipped.

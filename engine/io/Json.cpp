@@ -130,7 +130,7 @@ Result<std::optional<json_detail::Document>> Json::parse(std::string_view text) 
     using Out = Result<std::optional<json_detail::Document>>;
     if (text.size() > kMaxTextBytes)
         return Out::failure(fmt::format("the text is {} bytes, more than the limit of {} MiB", text.size(),
-                                        kMaxTextBytes / (1024 * 1024)));
+                                        kMaxTextBytes / (std::size_t{1024} * 1024)));
     if (blank(text)) return Out{};
     if (nestingDepth(text, kMaxDepth) > kMaxDepth)
         return Out::failure(fmt::format("the text is nested deeper than {} levels", kMaxDepth));

@@ -270,7 +270,7 @@ class Reader : public Walk {
 
 class Json {
   public:
-    static constexpr std::size_t kMaxTextBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxTextBytes = std::size_t{64} * 1024 * 1024;
     // Arrays and objects nested inside each other; a flat record is depth 1.
     static constexpr int kMaxDepth = 64;
 

@@ -77,8 +77,8 @@ void grow(Bounds& into, const Bounds& b) {
 }  // namespace
 
 ContactService::ContactService(World& /*world*/) {
-    groups_.resize(2 * kLayerCount);
-    referenceGroups_.resize(2 * kLayerCount);
+    groups_.resize(std::size_t{2} * kLayerCount);
+    referenceGroups_.resize(std::size_t{2} * kLayerCount);
 }
 
 int ContactService::layerIndex(int layer) {

@@ -60,7 +60,7 @@ TweenHandle TweenService::scaleTo(SceneObject& target, float uniform, float dura
     return scaleTo(target, Vec3{uniform, uniform, uniform}, duration, ease);
 }
 
-TweenHandle TweenService::colorTo(const Ref<Component>& target, std::function<Color()> get,
+TweenHandle TweenService::colorTo(const Ref<Component>& target, const std::function<Color()>& get,
                                   std::function<void(const Color&)> set, const Color& to, float duration,
                                   Ease ease) {
     Component* holder = target.get();

@@ -68,7 +68,7 @@ class TweenService : public WorldService {
     TweenHandle scaleTo(SceneObject& target, float uniform, float duration, Ease ease = kDefaultEase);
     // Fades a colour read by `get` and written by `set`, for as long as `target` (the
     // component holding the colour) lives on an active object.
-    TweenHandle colorTo(const Ref<Component>& target, std::function<Color()> get,
+    TweenHandle colorTo(const Ref<Component>& target, const std::function<Color()>& get,
                         std::function<void(const Color&)> set, const Color& to, float duration,
                         Ease ease = kDefaultEase);
     // Fades a sprite's colour: colorTo bound to the sprite's `color`.

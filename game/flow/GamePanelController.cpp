@@ -99,7 +99,7 @@ std::string GamePanelController::GetObjectPath(const SceneObject* target) const 
         return "NULL";
     }
     std::string path = target->name();
-    for (const SceneObject* o = target->parent(); o; o = o->parent()) path = o->name() + "/" + path;
+    for (const SceneObject* o = target->parent(); o; o = o->parent()) path.insert(0, o->name() + "/");
     return path;
 }
 
