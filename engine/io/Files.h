@@ -86,7 +86,7 @@ enum class WriteStep { CreateTemporary, SyncFile, Rename, SyncDirectory };
 class Files {
   public:
     // The largest file a reader takes unless it names its own limit.
-    static constexpr std::uint64_t kMaxReadBytes = 64u * 1024u * 1024u;
+    static constexpr std::uint64_t kMaxReadBytes = std::uint64_t{64} * 1024 * 1024;
 
     // True when a file or directory exists at the path (or a background write is pending for it).
     static bool exists(std::string_view path);

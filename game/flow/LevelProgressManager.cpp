@@ -48,7 +48,7 @@ std::string lackedMembers(std::string_view text) {
 }
 
 // The record is a few hundred bytes: anything this large is not a progress file.
-constexpr std::uint64_t kMaxFileBytes = 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1024} * 1024;
 
 }  // namespace
 
