@@ -16,7 +16,7 @@ namespace {
 
 // Lines wait here until the end of the frame (or a warning, an error, exit or a crash).
 // Larger batches go out as they fill it.
-constexpr std::size_t kFileBufferSize = 64 * 1024;
+constexpr std::size_t kFileBufferSize = std::size_t{64} * 1024;
 
 // The log file: a descriptor and its buffer, written with write(2) so that a fatal signal's
 // handler can write out what is pending.

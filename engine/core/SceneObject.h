@@ -239,6 +239,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // A write of the same bits changes nothing, so it marks nothing stale.
     template <class T>
     static bool sameBits(const T& a, const T& b) {
+        // Bits, not values, are compared on purpose (a -0 or NaN written is a change); the float
+        // structs compared have no padding.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     void setLocalRotationNormalized(const Quat& q) {
