@@ -129,6 +129,24 @@ float Quat::angle(const Quat& a, const Quat& b) {
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
+int saturatingAdd(int a, int b) {
+    int out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
+int saturatingSub(int a, int b) {
+    int out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? INT_MAX : INT_MIN;
+}
+
+int saturatingMul(int a, int b) {
+    int out = 0;
+    if (!__builtin_mul_overflow(a, b, &out)) return out;
+    return (a < 0) == (b < 0) ? INT_MAX : INT_MIN;
+}
+
 int saturatingToInt(double v) {
     if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;

@@ -119,6 +119,12 @@ inline float clampf(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// Int arithmetic that stops at the ends of the int range instead of overflowing (undefined in
+// C++): counts, levels and totals read from files can sit at the edge of int.
+int saturatingAdd(int a, int b);
+int saturatingSub(int a, int b);
+int saturatingMul(int a, int b);
+
 // Float to int with a defined result for every input: truncates towards zero, saturates at
 // the int range and maps NaN to 0.
 int saturatingToInt(double v);

@@ -62,10 +62,10 @@ void EnemyManager::initializeEnemyArea(int random_min_num, int random_max_num) {
     Log::info("EnemyManager: {0} enemy stickman spawn edilecek", n);
 
     if (ProceduralLevelGenerator* builder = ProceduralLevelGenerator::instance.get()) {
-        // No floor, as the range has always worked, but saturating: a range read from a level
+        // No floor (the range may go below zero), but saturating: a range read from a level
         // file can sit at the edge of int.
-        builder->max_stickman_possible = engine::saturatingToInt(double(builder->max_stickman_possible) - n);
-        builder->min_stickman_possible = engine::saturatingToInt(double(builder->min_stickman_possible) - n);
+        builder->max_stickman_possible = engine::saturatingSub(builder->max_stickman_possible, n);
+        builder->min_stickman_possible = engine::saturatingSub(builder->min_stickman_possible, n);
     } else {
         Log::warning("EnemyManager: ProceduralLevelGenerator bulunamadı!");
     }

@@ -12,21 +12,13 @@
 #include "game/level/ProceduralLevelGenerator.h"
 
 using engine::Log;
-
-namespace game {
-
-namespace {
-
 // Crowd counts and range bounds are ints with no cap; a sum or product beyond int saturates
 // instead of wrapping.
-int addSat(int a, int b) {
-    return engine::saturatingToInt(double(a) + double(b));
-}
-int mulSat(int a, int b) {
-    return engine::saturatingToInt(double(a) * double(b));
-}
+using engine::saturatingAdd;
+using engine::saturatingMul;
+using engine::saturatingSub;
 
-}  // namespace
+namespace game {
 
 void GateManager::onCreate() {
     if (ValidateRequiredComponents()) {
@@ -100,20 +92,20 @@ void GateManager::selectMethod() {
             increase_count = M > 100  ? engine::Random::range(10, 30)
                              : M > 40 ? engine::Random::range(20, 40)
                                       : engine::Random::range(30, 101);
-            stickman_max = addSat(stickman_max, increase_count);
-            stickman_min = addSat(stickman_min, increase_count);
+            stickman_max = saturatingAdd(stickman_max, increase_count);
+            stickman_min = saturatingAdd(stickman_min, increase_count);
             label->text = "+";
             break;
         case kMultiply:
             increase_count = M > 80 ? 1 : engine::Random::range(1, 3);
-            stickman_max = mulSat(stickman_max, increase_count);
-            stickman_min = mulSat(stickman_min, increase_count);
+            stickman_max = saturatingMul(stickman_max, increase_count);
+            stickman_min = saturatingMul(stickman_min, increase_count);
             label->text = "x";
             break;
         default:
             increase_count = M > 100 ? engine::Random::range(50, 101) : engine::Random::range(1, 101);
-            stickman_max = addSat(stickman_max, -increase_count);
-            stickman_min = addSat(stickman_min, -increase_count);
+            stickman_max = saturatingSub(stickman_max, increase_count);
+            stickman_min = saturatingSub(stickman_min, increase_count);
             label->text = "-";
             break;
     }
@@ -137,15 +129,15 @@ void GateManager::onContactEnter(engine::Collider& other) {
     int target = 0;
     switch (select_method) {
         case kAdd:
-            target = addSat(increase_count, num_stickman);
+            target = saturatingAdd(increase_count, num_stickman);
             Log::info("GateManager: ADD - Yeni stickman sayısı: {0}", target);
             break;
         case kMultiply:
-            target = mulSat(increase_count, num_stickman);
+            target = saturatingMul(increase_count, num_stickman);
             Log::info("GateManager: MULTIPLY - Yeni stickman sayısı: {0}", target);
             break;
         case kSubtract:
-            target = addSat(num_stickman, -increase_count);
+            target = saturatingSub(num_stickman, increase_count);
             Log::info("GateManager: SUBTRACT - Yeni stickman sayısı: {0}", target);
             break;
         default:

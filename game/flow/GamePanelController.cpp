@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/crowd/PlayerManager.h"
-#include "game/flow/Saturating.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 namespace game {
@@ -219,7 +219,7 @@ void GamePanelController::SetCurrentLevel(int level) {
 
 int GamePanelController::IncreaseAndSaveLevel() {
     int old = GetCurrentLevel();
-    int next = saturatingAdd(old, 1);
+    int next = engine::saturatingAdd(old, 1);
     Preferences::setInt(kLevelKey, next);
     // The line claims the counter is on disk, so it follows only a save that succeeded.
     if (engine::Status saved = Preferences::save())

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/flow/LevelProgressManager.h"
-#include "game/flow/Saturating.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 namespace game {
@@ -82,7 +81,8 @@ void GameStateManager::CompleteLevel() {
     UpdateLevelStatistics(true);
     if (progressManager) {
         progressManager->CompleteLevel();
-        Log::info("Level {0} başarıyla tamamlandı!", saturatingAdd(progressManager->GetCurrentLevel(), -1));
+        Log::info("Level {0} başarıyla tamamlandı!",
+                  engine::saturatingAdd(progressManager->GetCurrentLevel(), -1));
     } else {
         Log::warning("GameStateManager: Progress Manager null! Level tamamlama işlemi atlanıyor.");
     }
@@ -113,13 +113,13 @@ void GameStateManager::UpdateLevelStatistics(bool levelWon) {
 }
 
 void GameStateManager::OnStickmanLost() {
-    stickmanLostThisLevel = saturatingAdd(stickmanLostThisLevel, 1);
+    stickmanLostThisLevel = engine::saturatingAdd(stickmanLostThisLevel, 1);
     Log::info("Stickman kaybedildi! Toplam kayıp: {0}", stickmanLostThisLevel);
     if (stickmanLostThisLevel >= GetMaxStickmanCount()) FailLevel();
 }
 
 void GameStateManager::OnStickmanGained(int count) {
-    stickmanGainedThisLevel = saturatingAdd(stickmanGainedThisLevel, count);
+    stickmanGainedThisLevel = engine::saturatingAdd(stickmanGainedThisLevel, count);
     Log::info("Stickman kazanıldı! Toplam kazanım: {0}", stickmanGainedThisLevel);
 }
 

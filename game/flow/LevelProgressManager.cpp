@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/io/Json.h"
-#include "game/flow/Saturating.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 namespace game {
@@ -274,7 +274,7 @@ void LevelProgressManager::CompleteLevel() {
         Log::error("LevelProgressManager: Progress null! CompleteLevel iptal ediliyor.");
         return;
     }
-    progress->currentLevel = saturatingAdd(progress->currentLevel, 1);
+    progress->currentLevel = engine::saturatingAdd(progress->currentLevel, 1);
     if (progress->currentLevel > progress->highestLevelReached)
         progress->highestLevelReached = progress->currentLevel;
     SaveProgress();
@@ -282,8 +282,8 @@ void LevelProgressManager::CompleteLevel() {
         requestLevelLoad(progress->currentLevel);
     else
         Log::warning("LevelProgressManager: Level Generator null! Sonraki level yüklenemiyor.");
-    Log::info("Level {0} tamamlandı! Şimdi level {1}'deyiz.", saturatingAdd(progress->currentLevel, -1),
-              progress->currentLevel);
+    Log::info("Level {0} tamamlandı! Şimdi level {1}'deyiz.",
+              engine::saturatingAdd(progress->currentLevel, -1), progress->currentLevel);
 }
 
 void LevelProgressManager::FailLevel() {
@@ -291,7 +291,7 @@ void LevelProgressManager::FailLevel() {
         Log::error("LevelProgressManager: Progress null! FailLevel iptal ediliyor.");
         return;
     }
-    progress->gamesPlayed = saturatingAdd(progress->gamesPlayed, 1);
+    progress->gamesPlayed = engine::saturatingAdd(progress->gamesPlayed, 1);
     SaveProgress();
     if (liveBuilder())
         requestLevelLoad(progress->currentLevel);
@@ -345,10 +345,10 @@ void LevelProgressManager::UpdateGameStats(int stickmanLost, int stickmanGained,
         return;
     }
     LevelProgress& p = *progress;
-    p.totalStickmanLost = saturatingAdd(p.totalStickmanLost, stickmanLost);
-    p.totalStickmanGained = saturatingAdd(p.totalStickmanGained, stickmanGained);
-    p.gamesPlayed = saturatingAdd(p.gamesPlayed, 1);
-    if (levelWon) p.gamesWon = saturatingAdd(p.gamesWon, 1);
+    p.totalStickmanLost = engine::saturatingAdd(p.totalStickmanLost, stickmanLost);
+    p.totalStickmanGained = engine::saturatingAdd(p.totalStickmanGained, stickmanGained);
+    p.gamesPlayed = engine::saturatingAdd(p.gamesPlayed, 1);
+    if (levelWon) p.gamesWon = engine::saturatingAdd(p.gamesWon, 1);
     SaveProgress();
 }
 
@@ -357,7 +357,7 @@ void LevelProgressManager::UpdatePlayTime(int seconds) {
         Log::error("LevelProgressManager: Progress null! UpdatePlayTime iptal ediliyor.");
         return;
     }
-    progress->totalPlayTime = saturatingAdd(progress->totalPlayTime, seconds);
+    progress->totalPlayTime = engine::saturatingAdd(progress->totalPlayTime, seconds);
     SaveProgress();
 }
 

@@ -8,7 +8,6 @@
 // the defaults give odd levels, never undefined behaviour.
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -36,12 +35,6 @@ float narrow(double v) {
 
 float power(float base, double exponent) {
     return narrow(std::pow(static_cast<double>(base), exponent));
-}
-
-// value - by for by >= 0, held at the bottom of the int range.
-int lowered(int value, int by) {
-    std::int64_t r = static_cast<std::int64_t>(value) - by;
-    return r < INT_MIN ? INT_MIN : static_cast<int>(r);
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ std::optional<LevelData> JsonLevelGenerator::GenerateLevel(int levelNumber) {
     float roadLength = roadScale * 32.0f;
     float spacing = s.minSeparationDistance + (s.maxSeparationDistance - s.minSeparationDistance) *
                                                   engine::clamp01(power(t, static_cast<double>(0.3f)));
-    int numObstacles = std::max(lowered(nearest(roadLength / spacing), 3), 3);
+    int numObstacles = std::max(engine::saturatingSub(nearest(roadLength / spacing), 3), 3);
     int maxStickman = nearest(difficulty * static_cast<float>(s.baseMaxStickman));
     int minStickman = nearest(difficulty * static_cast<float>(s.baseMinStickman));
     float playerStartZ = roadLength * -0.5f;
@@ -228,8 +221,8 @@ std::optional<ObstacleData> JsonLevelGenerator::CreateObstacleData(const std::st
 
     auto penalise = [&](int penalty, int minDrop) {
         obstacle.stickmanPenalty = penalty;
-        maxStickman = lowered(maxStickman, penalty);
-        minStickman = lowered(minStickman, minDrop);
+        maxStickman = engine::saturatingSub(maxStickman, penalty);
+        minStickman = engine::saturatingSub(minStickman, minDrop);
     };
     if (obstacleType == "Obstacle Roller") {
         if (maxStickman >= 70)

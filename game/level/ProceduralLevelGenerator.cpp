@@ -395,10 +395,6 @@ std::string templateNames(const std::vector<engine::Ref<SceneObject>>& list) {
     return out;
 }
 
-int lowered(int bound, int by) {
-    return engine::saturatingToInt(double(bound) - by);
-}
-
 }  // namespace
 
 void ProceduralLevelGenerator::startPlacement() {
@@ -422,16 +418,16 @@ void ProceduralLevelGenerator::lowerRangeForHazard(const char* what) {
     const int before = max_stickman_possible;
     const char* tier;
     if (before > 80) {
-        max_stickman_possible = lowered(max_stickman_possible, 2);
-        min_stickman_possible = lowered(min_stickman_possible, 1);
+        max_stickman_possible = engine::saturatingSub(max_stickman_possible, 2);
+        min_stickman_possible = engine::saturatingSub(min_stickman_possible, 1);
         tier = "max_stickman_possible > 80";
     } else if (before > 50) {
-        max_stickman_possible = lowered(max_stickman_possible, 3);
-        min_stickman_possible = lowered(min_stickman_possible, 1);
+        max_stickman_possible = engine::saturatingSub(max_stickman_possible, 3);
+        min_stickman_possible = engine::saturatingSub(min_stickman_possible, 1);
         tier = "max_stickman_possible > 50";
     } else {
-        max_stickman_possible = lowered(max_stickman_possible, 5);
-        min_stickman_possible = lowered(min_stickman_possible, 2);
+        max_stickman_possible = engine::saturatingSub(max_stickman_possible, 5);
+        min_stickman_possible = engine::saturatingSub(min_stickman_possible, 2);
         tier = "max_stickman_possible <= 50";
     }
     Log::info("ProceduralLevelGenerator: {0} - {1}, SONRA: {2}", what, tier, max_stickman_possible);

@@ -111,6 +111,27 @@ TEST(MathTest, FloatToIntIsDefinedForEveryInput) {
     }
 }
 
+TEST(MathTest, IntArithmeticStopsAtTheEndsOfTheRange) {
+    struct Case {
+        int a, b, sum, difference, product;
+    };
+    const Case cases[] = {
+        {2, 3, 5, -1, 6},
+        {INT_MAX, 1, INT_MAX, INT_MAX - 1, INT_MAX},
+        {INT_MIN, -1, INT_MIN, INT_MIN + 1, INT_MAX},
+        {INT_MIN, 1, INT_MIN + 1, INT_MIN, INT_MIN},
+        {0, INT_MIN, INT_MIN, INT_MAX, 0},
+        {-1, INT_MAX, INT_MAX - 1, INT_MIN, -INT_MAX},
+        {65536, 65536, 131072, 0, INT_MAX},
+        {-65536, 65536, 0, -131072, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(saturatingSub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+        EXPECT_EQ(saturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+    }
+}
+
 // The log's vectors use this routine: it must print what fmt's "{:.2f}" prints, for every
 // float, ties and signed zeros included.
 TEST(MathTest, TwoDecimalsAsFmtPrintsThem) {
