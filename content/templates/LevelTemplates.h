@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "game/level/ObstacleTypes.h"
 
 namespace content {
 
@@ -12,7 +13,7 @@ inline constexpr const char* kFinishLinePath = "Prefabs/Finish Line";
 inline constexpr const char* kStickmanPath = "Prefabs/Player Stickman";
 inline constexpr const char* kBloodRedBluePath = "Prefabs/Blood Red Blue";
 inline constexpr const char* kBloodBluePath = "Prefabs/Blood Blue";
-inline constexpr const char* kGatePairPath = "Prefabs/Gate Manager";
+inline constexpr const char* kGatePairPath = game::kGateManagerPath;
 
 // Contact layers: crowd stickmen ignore one another, and so do red stickmen.
 inline constexpr int kCrowdStickmanLayer = 8;

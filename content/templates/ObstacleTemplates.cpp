@@ -196,16 +196,16 @@ void buildEnemyArea(engine::Template& t, const engine::Ref<SceneObject>& redStic
 }  // namespace
 
 void addGatePairTemplate(const char* path, int stickmanMax, int stickmanMin, int selectMethod) {
-    buildGatePair(engine::Resources::add(path, "Gate Manager"), stickmanMax, stickmanMin, selectMethod);
+    buildGatePair(engine::Resources::add(path, game::kGateManager), stickmanMax, stickmanMin, selectMethod);
 }
 
 void registerObstacleTemplates() {
     addGatePairTemplate(kGatePairPath, kGateStickmanMax, kGateStickmanMin, 0);
     addGatePairTemplate(kFirstGatePairPath, kFirstGateStickmanMax, kFirstGateStickmanMin, 0);
-    buildRoller(engine::Resources::add(kObstacleRollerPath, "Obstacle Roller"));
-    buildSpikes(engine::Resources::add(kSpikesAreaPath, "Spikes Area"));
+    buildRoller(engine::Resources::add(kObstacleRollerPath, game::kObstacleRoller));
+    buildSpikes(engine::Resources::add(kSpikesAreaPath, game::kSpikesArea));
     buildRedStickman(engine::Resources::add(kRedStickmanPath, "Red Stickman"));
-    buildEnemyArea(engine::Resources::add(kEnemyAreaPath, "Enemy Area"),
+    buildEnemyArea(engine::Resources::add(kEnemyAreaPath, game::kEnemyArea),
                    engine::Resources::load(kRedStickmanPath));
 }
 

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "content/templates/LevelTemplates.h"
+#include "game/level/ObstacleTypes.h"
 
 namespace content {
 
 // Resource paths the level builder fills its template list from (the gate pair's is
 // kGatePairPath).
-inline constexpr const char* kObstacleRollerPath = "Prefabs/Obstacle Roller";
-inline constexpr const char* kSpikesAreaPath = "Prefabs/Spikes Area";
-inline constexpr const char* kEnemyAreaPath = "Prefabs/Enemy Area";
+inline constexpr const char* kObstacleRollerPath = game::kObstacleRollerPath;
+inline constexpr const char* kSpikesAreaPath = game::kSpikesAreaPath;
+inline constexpr const char* kEnemyAreaPath = game::kEnemyAreaPath;
 inline constexpr const char* kRedStickmanPath = "Prefabs/Red Stickman";
 // The first pair of every road: a template of its own, so that it can store another range.
 inline constexpr const char* kFirstGatePairPath = "Prefabs/First Gate Manager";

@@ -6,6 +6,7 @@
 #include "engine/io/Resources.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
+#include "game/level/ObstacleTypes.h"
 #include "game/level/ProceduralLevelGenerator.h"
 
 using engine::Log;
@@ -16,7 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kEnemyAreaResource = "Prefabs/Enemy Area";
 constexpr double kFirstAreaDelay = 3.0;
 // Ahead of the crowd's start, along the road.
 constexpr float kFallbackAhead = 20.0f;
@@ -28,7 +28,7 @@ void EnemyVSManager::onCreate() {
     if (!levelGenerator) levelGenerator = ProceduralLevelGenerator::instance;
     if (!playerManager) playerManager = world()->findComponent<PlayerManager>();
     if (!enemyAreaTemplate) {
-        enemyAreaTemplate = engine::Resources::load(kEnemyAreaResource);
+        enemyAreaTemplate = engine::Resources::load(kEnemyAreaPath);
         if (enemyAreaTemplate)
             Log::info("EnemyVSManager: Enemy Area template Resources'tan yüklendi!");
         else

@@ -197,11 +197,7 @@ Vec3 JsonLevelGenerator::CalculateObstaclePosition(const std::string& obstacleTy
         Log::warning("JsonLevelGenerator: Obstacle Type null veya boş! Varsayılan pozisyon döndürülüyor.");
         return {0, 0, zPos};
     }
-    if (obstacleType == "Gate Manager") return {0.06f, 1.12f, zPos};
-    if (obstacleType == "Obstacle Roller")
-        return {engine::Random::range(0, 2) == 0 ? 0.6f : -0.6f, 0.5f, zPos};
-    if (obstacleType == "Spikes Area") return {engine::Random::range(0, 2) == 0 ? -1.0f : 1.0f, 0, zPos};
-    if (obstacleType == "Enemy Area") return {0, 0, zPos};
+    if (std::optional<Vec3> placed = obstaclePlacement(obstacleType, zPos)) return *placed;
     Log::warning("JsonLevelGenerator: Bilinmeyen obstacle tipi: " + obstacleType +
                  "! Varsayılan pozisyon kullanılıyor.");
     return {0, 0, zPos};
@@ -224,22 +220,22 @@ std::optional<ObstacleData> JsonLevelGenerator::CreateObstacleData(const std::st
         maxStickman = engine::saturatingSub(maxStickman, penalty);
         minStickman = engine::saturatingSub(minStickman, minDrop);
     };
-    if (obstacleType == "Obstacle Roller") {
+    if (obstacleType == kObstacleRoller) {
         if (maxStickman >= 70)
             penalise(30, 10);
         else
             penalise(10, 5);
-    } else if (obstacleType == "Spikes Area") {
+    } else if (obstacleType == kSpikesArea) {
         if (maxStickman >= 80)
             penalise(20, 5);
         else
             penalise(10, 5);
-    } else if (obstacleType == "Enemy Area") {
+    } else if (obstacleType == kEnemyArea) {
         if (maxStickman > 20) {
             obstacle.isEnemyArea = true;
             obstacle.enemyCount = engine::Random::range(3, 8);
         }
-    } else if (obstacleType != "Gate Manager") {
+    } else if (obstacleType != kGateManager) {
         Log::warning("JsonLevelGenerator: Bilinmeyen obstacle tipi: " + obstacleType +
                      "! Varsayılan ayarlar kullanılıyor.");
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/level/LevelData.h"
+#include "game/level/ObstacleTypes.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ class JsonLevelGenerator : public engine::Component {
         int baseMinStickman = 50;
         // "Obstacle Types": the builder's obstacle template names.
         std::optional<std::vector<std::string>> obstacleTypes =
-            std::vector<std::string>{"Gate Manager", "Obstacle Roller", "Spikes Area", "Enemy Area"};
+            std::vector<std::string>{kGateManager, kObstacleRoller, kSpikesArea, kEnemyArea};
         // "Difficulty Progression": the difficulty is multiplied once per interval of levels.
         float difficultyMultiplier = 1.1f;
         int difficultyIncreaseInterval = 50;

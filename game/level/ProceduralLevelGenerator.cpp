@@ -12,6 +12,7 @@
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/crowd/StickmanSpawner.h"
+#include "game/level/ObstacleTypes.h"
 
 namespace game {
 
@@ -112,10 +113,12 @@ bool ProceduralLevelGenerator::ValidateRequiredComponents() {
 }
 
 void ProceduralLevelGenerator::FillObstaclesList() {
-    static constexpr const char* kNames[] = {"Enemy Area", "Gate Manager", "Obstacle Roller", "Spikes Area"};
+    static constexpr const char* kNames[] = {kEnemyArea, kGateManager, kObstacleRoller, kSpikesArea};
+    static constexpr const char* kPaths[] = {kEnemyAreaPath, kGateManagerPath, kObstacleRollerPath,
+                                             kSpikesAreaPath};
     // All four are loaded before anything is reported or appended.
     TemplateRef loaded[4];
-    for (int i = 0; i < 4; ++i) loaded[i] = engine::Resources::load(std::string("Prefabs/") + kNames[i]);
+    for (int i = 0; i < 4; ++i) loaded[i] = engine::Resources::load(kPaths[i]);
     for (int i = 0; i < 4; ++i)
         if (!loaded[i])
             Log::warning("ProceduralLevelGenerator: {0} Resources'tan yüklenemedi! Inspector'da atanmalı!",
@@ -447,7 +450,7 @@ Sequence ProceduralLevelGenerator::instantiateObstacle() {
         Log::error("ProceduralLevelGenerator: Obstacles listesi boş! instantiateObstacle iptal ediliyor.");
         co_return;
     }
-    instantiateGb(gate, Vec3{0.06f, 1.12f, player_pos.z + sep_by_distance}, Quat::identity());
+    instantiateGb(gate, *obstaclePlacement(kGateManager, player_pos.z + sep_by_distance), Quat::identity());
     last_used_object = gate;
     std::vector<TemplateRef> available_objects = withoutFirst(obstacles, last_used_object);
     Log::info("ProceduralLevelGenerator: instantiateObstacle - available_objects count: {0}",
@@ -476,7 +479,7 @@ Sequence ProceduralLevelGenerator::instantiateObstacle() {
         }
         last_used_object = t;
         const std::string name = t->name();
-        const bool isEnemyArea = name == "Enemy Area";
+        const bool isEnemyArea = name == kEnemyArea;
         Log::info("ProceduralLevelGenerator: instantiateObstacle - Seçilen obstacle: {0}", name);
         Log::info("ProceduralLevelGenerator: instantiateObstacle - Koşul kontrolü: {0}", name);
         Log::info(
@@ -492,27 +495,27 @@ Sequence ProceduralLevelGenerator::instantiateObstacle() {
         const float z =
             sep_by_distance * static_cast<float>(static_cast<long long>(i) + 2) + road_scale * -16.0f;
         bool placed = true;
-        if (name == "Gate Manager") {
+        if (name == kGateManager) {
             Log::info("ProceduralLevelGenerator: Gate Manager koşulu sağlandı");
-            instantiateGb(t, Vec3{0.06f, 1.12f, z}, Quat::identity());
-        } else if (name == "Obstacle Roller") {
+            instantiateGb(t, *obstaclePlacement(name, z), Quat::identity());
+        } else if (name == kObstacleRoller) {
             Log::info(
                 "ProceduralLevelGenerator: Obstacle Roller koşulu sağlandı - ÖNCE max_stickman_possible: {0}",
                 max_stickman_possible);
-            lowerRangeForHazard("Obstacle Roller");
-            const int r = engine::Random::range(0, 2);
-            instantiateGb(t, Vec3{r == 0 ? 0.6f : -0.6f, 0.5f, z}, t->localRotation());
-        } else if (name == "Spikes Area") {
+            lowerRangeForHazard(kObstacleRoller);
+            const Vec3 position = *obstaclePlacement(name, z);
+            instantiateGb(t, position, t->localRotation());
+        } else if (name == kSpikesArea) {
             Log::info(
                 "ProceduralLevelGenerator: Spikes Area koşulu sağlandı - ÖNCE max_stickman_possible: {0}",
                 max_stickman_possible);
-            lowerRangeForHazard("Spikes Area");
-            const int r = engine::Random::range(0, 2);
-            instantiateGb(t, Vec3{r == 0 ? -1.0f : 1.0f, 0.0f, z}, t->localRotation());
+            lowerRangeForHazard(kSpikesArea);
+            const Vec3 position = *obstaclePlacement(name, z);
+            instantiateGb(t, position, t->localRotation());
         } else if (isEnemyArea && max_stickman_possible > 20) {
             Log::info("ProceduralLevelGenerator: Enemy Area koşulu sağlandı - max_stickman_possible: {0}",
                       max_stickman_possible);
-            const Vec3 position{0, 0, z};
+            const Vec3 position = *obstaclePlacement(name, z);
             Log::info("ProceduralLevelGenerator: Enemy Area spawn ediliyor - Position: {0}", position);
             Log::info("ProceduralLevelGenerator: instantiateEnemy çağrılıyor...");
             instantiateEnemy(t, position, t->localRotation());
