@@ -1,6 +1,5 @@
 #include "engine/io/Preferences.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -16,7 +15,6 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-using Document = json_detail::Document;
 
 struct Store {
     std::string directory;
@@ -28,7 +26,7 @@ struct Store {
     bool dirty = false;
     std::map<std::string, Value, std::less<>> entries;
     // Sections of the file that this store does not know, kept in file order and written back.
-    std::vector<std::pair<std::string, Document>> otherSections;
+    JsonMembers otherSections;
 };
 
 Store& store() {
@@ -40,44 +38,37 @@ std::string pathIn(const std::string& directory) {
     return Paths::combine(directory, Preferences::kFileName);
 }
 
-// The file's sections, one per kind; a key in two sections takes the later one.
-constexpr const char* kSections[] = {"ints", "floats", "strings"};
+// The file: one section per kind, each an object of keys in key order, and after them any
+// sections of other programs. A key in two sections takes the later one.
+struct StoreFile {
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
+    JsonMembers others;
+
+    template <class V>
+    void describe(V& v) {
+        v("ints", ints);
+        v("floats", floats);
+        v("strings", strings);
+        v("*", others, JsonField::OtherMembers);
+    }
+};
 
 Status decode(const std::string& text, Store& store) {
-    std::map<std::string, Value, std::less<>>& out = store.entries;
-    Result<std::optional<Document>> doc = Json::parse(text);
-    if (!doc) return Status::failure(doc.error);
-    if (!doc.value) return Status::failure("the file is empty");
-    if (!doc.value->is_object()) return Status::failure(json_detail::typeMismatch("an object", *doc.value));
-    for (int kind = 0; kind < 3; ++kind) {
-        auto section = doc.value->find(kSections[kind]);
-        if (section == doc.value->end()) continue;
-        if (!section->is_object())
-            return Status::failure(
-                fmt::format("{}: {}", kSections[kind], json_detail::typeMismatch("an object", *section)));
-        for (const auto& [key, v] : section->items()) {
-            Status s;
-            Value value;
-            if (kind == 0) {
-                int i = 0;
-                s = json_detail::readInt(v, i);
-                value = i;
-            } else if (kind == 1) {
-                float f = 0;
-                s = json_detail::readFloat(v, f);
-                value = f;
-            } else if (v.is_string()) {
-                value = v.get<std::string>();
-            } else {
-                s = Status::failure(json_detail::typeMismatch("a string", v));
-            }
-            if (!s) return Status::failure(fmt::format("{}.{}: {}", kSections[kind], key, s.error));
-            out[key] = std::move(value);
-        }
-    }
-    for (const auto& [name, section] : doc.value->items())
-        if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
-            store.otherSections.emplace_back(name, section);
+    Result<std::optional<StoreFile>> file = Json::read<StoreFile>(text);
+    if (!file) return Status::failure(file.error);
+    if (!file.value) return Status::failure("the file is empty");
+    // Each section is in key order, so the place after the last key is the hint for the next.
+    auto merge = [&store](auto& section) {
+        auto hint = store.entries.begin();
+        for (auto& [key, v] : section)
+            hint = std::next(store.entries.insert_or_assign(hint, key, std::move(v)));
+    };
+    merge(file.value->ints);
+    merge(file.value->floats);
+    merge(file.value->strings);
+    store.otherSections = std::move(file.value->others);
     return {};
 }
 
@@ -201,19 +192,18 @@ Status Preferences::save() {
             Log::warning("Preferences: the unreadable store file is set aside as {0}", aside.value);
         s.unreadable.clear();
     }
-    Document doc = Document::object();
-    for (const char* section : kSections) doc[section] = Document::object();
+    StoreFile file;
     for (const auto& [key, value] : s.entries) {
         if (const int* i = std::get_if<int>(&value))
-            doc["ints"][key] = *i;
+            file.ints.emplace_hint(file.ints.end(), key, *i);
         else if (const float* f = std::get_if<float>(&value))
-            doc["floats"][key] = json_detail::shortestDouble(*f);
+            file.floats.emplace_hint(file.floats.end(), key, *f);
         else
-            doc["strings"][key] = std::get<std::string>(value);
+            file.strings.emplace_hint(file.strings.end(), key, std::get<std::string>(value));
     }
-    for (const auto& [name, section] : s.otherSections) doc[name] = section;
+    file.others = s.otherSections;
     Status status;
-    Result<std::string> text = Json::dump(doc, JsonStyle::Pretty);
+    Result<std::string> text = Json::write(file, JsonStyle::Pretty);
     if (!text) status = Status::failure(text.error);
     if (status) status = Files::createDirectories(s.directory);
     if (status) status = Files::writeText(pathIn(s.directory), text.value);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,33 +18,6 @@ namespace game {
 using engine::Log;
 
 namespace {
-
-// The members of a record that a text lacks. Each field is read a second time into an
-// optional of its own type, which stays empty when the member is missing (or null).
-template <class R>
-struct MissingMembers {
-    std::vector<std::string> names;
-
-    template <class V>
-    void describe(V& v) {
-        R shape{};
-        auto each = [&](const char* name, auto& field) {
-            std::optional<std::decay_t<decltype(field)>> seen;
-            v(name, seen);
-            if (!seen) names.push_back(name);
-        };
-        shape.describe(each);
-    }
-};
-
-// The members of the record that a text which reads as one lacks, joined for the log; empty
-// when it holds them all.
-std::string lackedMembers(std::string_view text) {
-    engine::Result<std::optional<MissingMembers<LevelProgress>>> read =
-        engine::Json::read<MissingMembers<LevelProgress>>(text);
-    if (!read || !read.value || read.value->names.empty()) return {};
-    return fmt::format("{}", fmt::join(read.value->names, ", "));
-}
 
 // The record is a few hundred bytes: anything this large is not a progress file.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1024} * 1024;
@@ -172,15 +144,17 @@ void LevelProgressManager::LoadProgress() {
                                             : engine::Result<std::string>::failure(kind.error);
     std::string failure = text.error;
     if (text) {
-        engine::Result<std::optional<LevelProgress>> read = engine::Json::read<LevelProgress>(text.value);
+        engine::JsonReadReport report;
+        engine::Result<std::optional<LevelProgress>> read =
+            engine::Json::read<LevelProgress>(text.value, &report);
         if (!read) {
             failure = read.error;
         } else if (!read.value) {
             failure = "the file holds no progress record";
-        } else if (std::string lacked = lackedMembers(text.value); !lacked.empty()) {
+        } else if (!report.absent.empty()) {
             // A file of another kind, or with a mistyped key, would otherwise pass as the
             // default record and be overwritten with it.
-            failure = "the progress record lacks " + lacked;
+            failure = fmt::format("the progress record lacks {}", fmt::join(report.absent, ", "));
         } else {
             progress = std::make_shared<LevelProgress>(*read.value);
             Log::info("Level progress yüklendi: Level {0}", progress->currentLevel);

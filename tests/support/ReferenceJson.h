@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -419,11 +421,14 @@ inline Result<std::string> Json::dump(const json_detail::Document& doc, JsonStyl
     }
 }
 
-// The preferences file as the store first decoded and encoded it.
+// The preferences file as the store decoded and encoded it with a document: its three
+// sections, and the sections of other programs kept in file order and written back after them.
 using PreferenceValue = std::variant<int, float, std::string>;
 using PreferenceEntries = std::map<std::string, PreferenceValue, std::less<>>;
+using OtherSections = std::vector<std::pair<std::string, json_detail::Document>>;
 
-inline Status decodePreferences(const std::string& text, PreferenceEntries& out) {
+inline Status decodePreferences(const std::string& text, PreferenceEntries& out,
+                                OtherSections* others = nullptr) {
     using json_detail::Document;
     constexpr const char* kSections[] = {"ints", "floats", "strings"};
     Result<std::optional<Document>> doc = Json::parse(text);
@@ -456,10 +461,15 @@ inline Status decodePreferences(const std::string& text, PreferenceEntries& out)
             out[key] = std::move(value);
         }
     }
+    if (others)
+        for (const auto& [name, section] : doc.value->items())
+            if (std::find(std::begin(kSections), std::end(kSections), name) == std::end(kSections))
+                others->emplace_back(name, section);
     return {};
 }
 
-inline Result<std::string> encodePreferences(const PreferenceEntries& entries) {
+inline Result<std::string> encodePreferences(const PreferenceEntries& entries,
+                                             const OtherSections& others = {}) {
     using json_detail::Document;
     Document doc = Document::object();
     for (const char* section : {"ints", "floats", "strings"}) doc[section] = Document::object();
@@ -471,6 +481,7 @@ inline Result<std::string> encodePreferences(const PreferenceEntries& entries) {
         else
             doc["strings"][key] = std::get<std::string>(value);
     }
+    for (const auto& [name, section] : others) doc[name] = section;
     return Json::dump(doc, JsonStyle::Pretty);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "support/IsolatedTest.h"
+#include "support/ReferenceJson.h"
 
 using engine::Files;
 using engine::Preferences;
@@ -215,4 +216,66 @@ TEST_F(PreferencesTest, UnreadableStoreThatCannotBeSetAsideIsNeverOverwritten) {
     EXPECT_EQ(dir.entries().size(), 2u);
     Preferences::open(dir.path());
     EXPECT_EQ(Preferences::getInt("CurrentLevel"), 9);
+}
+
+TEST_F(PreferencesTest, StoreFileReadsAndWritesAsTheDocumentMappingDid) {
+    const char* const texts[] = {
+        R"({"ints": {"b": 2, "a": 1, "b": 3}, "floats": {"a": 0.5, "v": 1e-45}, "strings": {"s": "\u00e7\n"}})",
+        R"({"floats": {"x": 2}, "ints": {"x": 1}, "other": [1, {"y": 2}]})",
+        // Other programs' sections, kept as they were: duplicates, nesting, every kind of number.
+        R"({"tool": {"y": 2, "z": [], "y": {"deep": [true, null, "s\n"]}}, "ints": {"a": 1}, "tool": 3, "x": {}})",
+        R"({"numbers": [1e2, -0, 1.50, 18446744073709551616, -9223372036854775809, 0.1, 4.4028237e19, 5e-324]})",
+        R"({"ints": {"a": "x", "a": 1}})",
+        R"({"ints": {"a": 1, "b": "x", "a": "y"}})",
+        R"({"ints": {"a": 1}, "floats": {"f": "x"}, "strings": {"s": 1}})",
+        R"({"ints": {"a": 1e2}})",
+        R"({"floats": {"huge": 3.5e38}})",
+        R"({"strings": null})",
+        "{\"ints\": {\"a\": 1,",
+        "null",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TempDir fresh;
+        ASSERT_TRUE(Files::writeText(fresh / Preferences::kFileName, text));
+        reference_json::PreferenceEntries expected;
+        reference_json::OtherSections others;
+        engine::Status decoded = reference_json::decodePreferences(text, expected, &others);
+        log.clear();
+        Preferences::open(fresh.path());
+        if (decoded) {
+            EXPECT_TRUE(log.lines().empty());
+        } else {
+            expected.clear();
+            others.clear();
+            ASSERT_EQ(log.lines().size(), 1u);
+            std::string reason = log.lines()[0].text;
+            if (reason.find("1e2") != std::string::npos)
+                EXPECT_NE(reason.find("ints.a: expected an integer, found 1e2: not a whole number"),
+                          std::string::npos);
+            else
+                EXPECT_NE(reason.find(": " + decoded.error + "; set aside as "), std::string::npos) << reason;
+        }
+        for (const auto& [key, value] : expected) {
+            SCOPED_TRACE(key);
+            if (const int* i = std::get_if<int>(&value)) {
+                EXPECT_EQ(Preferences::getInt(key, -1), *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                EXPECT_EQ(Preferences::getFloat(key, -1), *f);
+            } else {
+                EXPECT_EQ(Preferences::getString(key), std::get<std::string>(value));
+            }
+        }
+        Preferences::setString("\x01 control \"quoted\"",
+                               "T\xc3\xbcrk\xc3\xa7"
+                               "e");
+        Preferences::setFloat("awkward", 4.4028237e19f);
+        expected["\x01 control \"quoted\""] = std::string(
+            "T\xc3\xbcrk\xc3\xa7"
+            "e");
+        expected["awkward"] = 4.4028237e19f;
+        ASSERT_TRUE(Preferences::save());
+        EXPECT_EQ(Files::readText(fresh / Preferences::kFileName).value,
+                  reference_json::encodePreferences(expected, others).value);
+    }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Json.h"
 #include "support/FlowFixture.h"
+#include "support/ReferenceJson.h"
 
 using engine::Files;
 using engine::LogLevel;
@@ -52,6 +53,8 @@ TEST_F(ProgressTest, FirstRunWritesTheDefaultRecordAtOnceInFieldOrder) {
         EXPECT_GT(found, at) << m;
         at = found;
     }
+    // The bytes the document mapping wrote for the same record.
+    EXPECT_EQ(text, reference_json::Json::write(*k.GetProgress(), engine::JsonStyle::Pretty).value);
     LevelProgress p = fileRecord();
     EXPECT_EQ(p.currentLevel, 1);
     EXPECT_EQ(p.highestLevelReached, 1);
