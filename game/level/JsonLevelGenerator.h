@@ -4,8 +4,9 @@
 // Road length, spacing, obstacle count and stickman range follow from the level number; the
 // obstacle types, the sides of rollers and spike areas and the enemy counts are drawn from
 // the shared random source. Everything runs inside the one call: a default generation (1000
-// levels) and its write block the frame for about a tenth of a second. The component keeps no
-// state beyond its settings, and its operations also run while it is switched off.
+// levels) and its write block the frame for some tens of milliseconds in a release build, most
+// of it the disk's sync of the 6 MB file. The component keeps no state beyond its settings, and
+// its operations also run while it is switched off.
 #pragma once
 
 #include <functional>

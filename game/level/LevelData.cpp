@@ -15,7 +15,12 @@ engine::Result<std::optional<LevelCollection>> LevelFile::read(const std::string
     // An oversized file is turned away by its length on disk, before it is read.
     engine::Result<std::string> text = engine::Files::readText(path, kMaxBytes);
     if (!text) return Out::failure(text.error);
-    return engine::Json::read<LevelCollection>(text.value);
+    engine::JsonReadReport report;
+    Out read = engine::Json::read<LevelCollection>(text.value, &report);
+    if (read)
+        for (const std::string& note : report.notes)
+            Log::warning("{0}: {1}; the field keeps its default", path, note);
+    return read;
 }
 
 engine::Status LevelFile::write(const LevelCollection& collection, const std::string& path) {

@@ -83,22 +83,23 @@ struct LevelCollection {
     std::optional<LevelList> levels;
     // The number of levels asked of the generator, which need not be the number of records.
     int totalLevels = 0;
-    // Local time when the generation began.
+    // Local time when the generation began. Only the listing shows it, so a date the reader
+    // cannot take keeps the zero date and costs no level.
     engine::DateTime generationDate;
 
     template <class V>
     void describe(V& v) {
         v("levels", levels);
         v("totalLevels", totalLevels);
-        v("generationDate", generationDate);
+        v("generationDate", generationDate, engine::JsonField::Informational);
     }
     friend bool operator==(const LevelCollection&, const LevelCollection&) = default;
 };
 
 // The level file: one collection as pretty-printed JSON. Reads and writes are whole-text and
-// synchronous: a 1000-level file is about 6 MB and costs about a tenth of a second each way
-// in a release build, so only developer actions and the builder's creation touch it. The
-// write is atomic, so a failed save leaves the earlier file as it was.
+// synchronous: a 1000-level file is about 6 MB; turning it into records or text takes a few
+// milliseconds each way in a release build, the disk the rest. The write is atomic, so a
+// failed save leaves the earlier file as it was.
 class LevelFile {
   public:
     // A larger file is refused before anything is read from it.
@@ -109,7 +110,8 @@ class LevelFile {
 
     // The collection in the file at `path`; none when the text holds no record (empty, blank
     // or null). A missing, unreadable, oversized or malformed file fails with the message of
-    // the file system or the parser.
+    // the file system or the parser. A generationDate that is no date is logged as a warning
+    // naming it, and the collection is read with the zero date.
     static engine::Result<std::optional<LevelCollection>> read(const std::string& path);
 
     // Writes the collection's pretty text to `path`, creating the missing directories first

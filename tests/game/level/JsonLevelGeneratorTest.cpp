@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/io/Files.h"
+#include "support/ReferenceJson.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
@@ -478,6 +479,22 @@ TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
           {LogLevel::Info, "Toplam 2 level yükleniyor..."},
           {LogLevel::Info, "Level 7: Road Scale: 1.25, Obstacles: 4"},
           {LogLevel::Info, "Tüm 2 level gösterildi!"}}},
+        {"date with fractional seconds",
+         R"({"levels": [], "totalLevels": 2, "generationDate": "2026-12-30T06:00:00.250"})",
+         {{LogLevel::Info, "2 level yüklendi!"},
+          {LogLevel::Info, "Oluşturulma tarihi: 2026-12-30T06:00:00"},
+          {LogLevel::Info, "Toplam 0 level yükleniyor..."},
+          {LogLevel::Info, "Tüm 0 level gösterildi!"}}},
+        // "@" stands for the file's path.
+        {"date that is no date",
+         R"({"levels": [], "totalLevels": 2, "generationDate": "30/12/2026"})",
+         {{LogLevel::Warning,
+           "@: generationDate: \"30/12/2026\" is not a date and time of the form YYYY-MM-DDTHH:MM:SS; the "
+           "field keeps its default"},
+          {LogLevel::Info, "2 level yüklendi!"},
+          {LogLevel::Info, "Oluşturulma tarihi: 0001-01-01T00:00:00"},
+          {LogLevel::Info, "Toplam 0 level yükleniyor..."},
+          {LogLevel::Info, "Tüm 0 level gösterildi!"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,10 +507,26 @@ TEST_F(GeneratorTest, ListingOfEachKindOfFile) {
         }
         log.clear();
         list();
-        std::vector<std::pair<LogLevel, std::string>> seen;
+        std::vector<std::pair<LogLevel, std::string>> seen, expected;
         for (const auto& line : log.lines()) seen.emplace_back(line.level, line.text);
-        EXPECT_EQ(seen, c.lines);
+        for (auto [level, text] : c.lines)
+            expected.emplace_back(level, text.starts_with('@') ? LevelFile::path() + text.substr(1) : text);
+        EXPECT_EQ(seen, expected);
     }
+}
+
+TEST_F(GeneratorTest, AThousandLevelsWriteTheBytesOfTheDocumentMapping) {
+    generate();
+    engine::Result<std::string> text = Files::readText(LevelFile::path());
+    ASSERT_TRUE(text) << text.error;
+    engine::Result<std::optional<LevelCollection>> theirs =
+        reference_json::Json::read<LevelCollection>(text.value);
+    ASSERT_TRUE(theirs && theirs.value) << theirs.error;
+    EXPECT_EQ(theirs.value->levels->size(), 1000u);
+    // The text the document mapping makes of the same records, byte for byte.
+    engine::Result<std::string> again = reference_json::Json::write(*theirs.value, engine::JsonStyle::Pretty);
+    EXPECT_TRUE(again.value == text.value) << "the level file differs from the document mapping's text";
+    EXPECT_EQ(written(), *theirs.value);
 }
 
 TEST_F(GeneratorTest, ListingRefusesAnOversizedFileUnread) {

@@ -272,3 +272,44 @@ TEST_F(LevelFileTest, FolderThatCannotBeSearchedIsUnreadableNotMissing) {
                                                                    ": Too many levels of symbolic links"});
     EXPECT_EQ(log.texts(LogLevel::Warning), std::vector<std::string>{});
 }
+
+TEST_F(LevelFileTest, GenerationDateTheReaderCannotTakeCostsNoLevel) {
+    struct Case {
+        const char* date;
+        bool warned;
+    };
+    const Case cases[] = {
+        {R"("2026-12-30T06:15:49.123")", false},
+        {R"("2026-12-30T06:15:49+02:00")", false},
+        {R"("2026-12-30T06:15:49Z")", false},
+        {R"("Wed, 30 Dec 2026 06:15:49 GMT")", true},
+        {"1767075349", true},
+        {"null", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        putFile(std::string(R"({"levels": [{"levelNumber": 1}, {"levelNumber": 2}], "totalLevels": 2, )") +
+                R"("generationDate": )" + c.date + "}");
+        log.clear();
+        bool useJsonLevels = true;
+        std::optional<LevelCollection> read = LevelFile::loadForBuilder(useJsonLevels);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->levels->size(), 2u);
+        EXPECT_TRUE(useJsonLevels);
+        std::vector<std::string> warnings = log.texts(LogLevel::Warning);
+        if (c.warned) {
+            EXPECT_EQ(read->generationDate, DateTime{});
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(warnings[0].starts_with(LevelFile::path() + ": generationDate: ")) << warnings[0];
+            EXPECT_TRUE(warnings[0].ends_with("; the field keeps its default")) << warnings[0];
+        } else {
+            EXPECT_EQ(read->generationDate.year, 2026);
+            EXPECT_TRUE(warnings.empty());
+        }
+        EXPECT_EQ(log.texts(LogLevel::Info), std::vector<std::string>{"2 JSON level yüklendi!"});
+    }
+    // The records themselves stay strict.
+    putFile(R"({"levels": [{"levelNumber": 1.5}], "generationDate": "soon"})");
+    engine::Result<std::optional<LevelCollection>> strict = LevelFile::read(LevelFile::path());
+    EXPECT_EQ(strict.error, "levels[0].levelNumber: expected an integer, found a number with a fraction");
+}
