@@ -18,6 +18,7 @@ stages=(
     "release:optimised build without the window front end; every test"
     "clang:clang build of the game and benchmarks, warnings as errors"
     "tidy:clang-tidy's bugprone and performance checks on engine, game and content"
+    "fuzz:each libFuzzer target for 10 s on its corpus in fuzz/corpus (clang, sanitizers)"
 )
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -84,6 +85,10 @@ stage_tidy() {
         echo "clang-tidy found the above (full output in build/tidy.log)"
         return 1
     }
+}
+
+stage_fuzz() {
+    scripts/fuzz.sh 10
 }
 
 if [ "${1:-}" = "--list" ]; then
