@@ -109,6 +109,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
   private:
     friend class SceneObject;
+    friend class SequenceScheduler;
     friend class World;
 
     using Cloner = std::shared_ptr<Component> (*)(const Component&);

@@ -209,7 +209,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     friend class ObjectStore;
     friend class World;
     friend class Component;
-    friend class SequenceHandle;
+    friend class SequenceScheduler;
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -133,7 +133,7 @@ class SequenceHandle {
     explicit operator bool() const { return running(); }
 
   private:
-    friend class World;
+    friend class SequenceScheduler;
     struct State;
     explicit SequenceHandle(std::shared_ptr<State> s) : state_(std::move(s)) {}
     std::shared_ptr<State> state_;

@@ -15,10 +15,6 @@ namespace {
 
 World* g_current = nullptr;
 
-// Waits compare clocks with a little slack so that sums of fixed frame times (0.02 + 0.02 + ...)
-// end a wait on the frame a person would count, not one later.
-constexpr double kClockSlack = 1e-9;
-
 // Depth of component code running (steps, listeners, sequence steps). Immediate scene loads are
 // refused while it is positive: they would free the objects whose code is on the stack.
 int g_callbackDepth = 0;
@@ -73,60 +69,6 @@ void preorder(SceneObject& root, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-struct SequenceHandle::State {
-    Ref<Component> host;
-    SceneObject* hostObject = nullptr;
-    unsigned hostEpoch = 0;
-    bool done = false;
-    bool stopRequested = false;
-};
-
-struct World::Running {
-    std::coroutine_handle<Sequence::promise_type> handle;
-    std::shared_ptr<SequenceHandle::State> state;
-    bool resuming = false;
-
-    ~Running() {
-        if (handle) handle.destroy();
-        state->done = true;
-    }
-    Sequence::promise_type& promise() { return handle.promise(); }
-
-    bool shouldEnd() const {
-        const SequenceHandle::State& s = *state;
-        if (s.done || s.stopRequested) return true;
-        Component* host = s.host.get();
-        if (!host || host->destroyed_ || s.hostObject->dead_) return true;
-        if (s.hostObject->deactivations_ != s.hostEpoch || !s.hostObject->activeInHierarchy()) return true;
-        auto& p = handle.promise();
-        if (p.hasOwner) {
-            Component* owner = p.owner.get();
-            if (!owner || owner->destroyed_) return true;
-        }
-        return false;
-    }
-};
-
-bool SequenceHandle::running() const {
-    if (!state_ || state_->done || state_->stopRequested) return false;
-    Component* host = state_->host.get();
-    if (!host || !state_->hostObject) return false;
-    return state_->hostObject->deactivations_ == state_->hostEpoch && state_->hostObject->activeInHierarchy();
-}
-
-void SequenceHandle::stop() {
-    if (state_) state_->stopRequested = true;
-}
-
-void WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) const noexcept {
-    auto& p = h.promise();
-    p.wait = kind;
-    p.frame = Time::frameCount();
-    double s = seconds > 0 ? seconds : 0;
-    if (kind == WaitKind::GameTime) p.until = Time::time() + s;
-    if (kind == WaitKind::RealTime) p.until = Time::realTime() + s;
-}
-
 World::World() : previous_(g_current) {
     g_current = this;
     if (!g_failureReserve) g_failureReserve.reset(new (std::nothrow) char[kFailureReserveBytes]);
@@ -169,7 +111,7 @@ void World::step(double deltaSeconds) {
     runPhase(FramePhase::Contacts);
     runFramePhase();
     runPhase(FramePhase::Frame);
-    resumeSequences();
+    sequences_.resumeDue();
     runPhase(FramePhase::Late);
     runPhase(FramePhase::EndOfFrame);
     applyDestructions();
@@ -255,103 +197,11 @@ void World::runFramePhase() {
 // --- Sequences ---------------------------------------------------------------------------
 
 SequenceHandle World::startSequence(Component& host, Sequence sequence) {
-    if (!sequence.valid()) return {};
-    if (!host.object_ || host.destroyed_ || !host.object_->activeInHierarchy()) {
-        Log::error("{0}: a timed sequence cannot start while its object '{1}' is inactive", host.typeName(),
-                   host.object_ ? host.object_->name() : std::string());
-        return {};
-    }
-    auto r = std::make_unique<Running>();
-    r->handle = sequence.release();
-    r->state = std::make_shared<SequenceHandle::State>();
-    r->state->host = Ref<Component>(std::weak_ptr<Component>(host.weak_from_this()), &host);
-    r->state->hostObject = host.object_;
-    r->state->hostEpoch = host.object_->deactivations_;
-    SequenceHandle handle(r->state);
-    Running& ref = *r;
-    sequences_.push_back(std::move(r));
-    resume(ref);
-    return handle;
-}
-
-void World::resume(Running& r) {
-    if (r.shouldEnd() || r.handle.done()) {
-        r.state->done = true;
-        return;
-    }
-    r.resuming = true;
-    r.promise().wait = WaitKind::None;
-    {
-        CallbackScope scope;
-        r.handle.resume();
-    }
-    r.resuming = false;
-    auto& p = r.promise();
-    if (p.failure) {
-        try {
-            std::rethrow_exception(p.failure);
-        } catch (...) {
-            reportCurrentFailure("timed sequence");
-        }
-        p.failure = nullptr;
-        r.state->done = true;
-    }
-    if (r.handle.done()) r.state->done = true;
-}
-
-void World::resumeSequences() {
-    for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        Running& r = *sequences_[i];
-        if (r.state->done) continue;
-        if (r.shouldEnd()) {
-            r.state->done = true;
-            continue;
-        }
-        auto& p = r.promise();
-        bool due = false;
-        long frame = Time::frameCount();
-        switch (p.wait) {
-            case WaitKind::None:
-                due = true;
-                break;
-            case WaitKind::Frame:
-                due = frame > p.frame;
-                break;
-            case WaitKind::GameTime:
-                due = frame > p.frame && Time::time() + kClockSlack >= p.until;
-                break;
-            case WaitKind::RealTime:
-                due = frame > p.frame && Time::realTime() + kClockSlack >= p.until;
-                break;
-        }
-        if (!due) continue;
-        if (p.hasOwner) {
-            // Held until its owner has started, so no wait begun at creation ends before it.
-            Component* owner = p.owner.get();
-            if (owner && !owner->started_ && owner->isActiveAndEnabled()) continue;
-        }
-        resume(r);
-    }
-    sequences_.erase(
-        std::remove_if(sequences_.begin(), sequences_.end(),
-                       [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
-        sequences_.end());
+    return sequences_.start(host, std::move(sequence));
 }
 
 int World::runningSequenceCount() const {
-    int n = 0;
-    for (const auto& r : sequences_)
-        if (!r->shouldEnd()) ++n;
-    return n;
-}
-
-void World::killSequencesOfDead() {
-    for (auto& r : sequences_)
-        if (!r->state->done && r->shouldEnd()) r->state->done = true;
-    sequences_.erase(
-        std::remove_if(sequences_.begin(), sequences_.end(),
-                       [](const std::unique_ptr<Running>& r) { return r->state->done && !r->resuming; }),
-        sequences_.end());
+    return sequences_.runningCount();
 }
 
 // --- Copies and destruction -------------------------------------------------------------
@@ -561,7 +411,7 @@ void World::applyDestructions() {
     // its live parent now, in any order: each leaves a gap of its own.
     for (SceneObject* o : killed)
         if (o->parent_ && !o->parent_->dead_) o->detachFromParent();
-    killSequencesOfDead();
+    sequences_.dropEnded();
     // Components and objects go last: sequence frames and services may still hold handles
     // into them.
     dyingComponents.clear();

@@ -43,6 +43,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/SequenceScheduler.h"
 
 namespace engine {
 
@@ -230,15 +231,12 @@ class World : public ObjectStore {
     friend class SceneObject;
     friend class Component;
 
-    struct Running;
     struct CopyScratch;
 
     void registerComponent(Component& c);
     void queueStart(Component& c);
     void runStartPhase();
     void runFramePhase();
-    void resumeSequences();
-    void resume(Running& r);
     void applyDestructions();
     void performSceneLoad();
     void buildScene(const SceneDefinition& def);
@@ -249,11 +247,10 @@ class World : public ObjectStore {
     static unsigned causeBit(PauseCause cause) { return 1u << static_cast<unsigned>(cause); }
     SceneObject& cloneTree(const SceneObject& source);
     void activateNewTree(SceneObject& root);
-    void killSequencesOfDead();
 
     std::vector<std::weak_ptr<Component>> frameOrder_;
     std::vector<std::weak_ptr<Component>> pendingStart_;
-    std::vector<std::unique_ptr<Running>> sequences_;
+    SequenceScheduler sequences_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<SceneDefinition> scenes_;
