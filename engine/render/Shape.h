@@ -46,8 +46,6 @@ class Shape : public Component {
     Vec3 size = Vec3::one();
     Vec3 offset;
     int drawLayer = 0;
-
-    std::string typeName() const override { return "Shape"; }
 };
 
 }  // namespace engine

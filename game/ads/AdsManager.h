@@ -99,8 +99,6 @@ class AdsManager : public engine::Component,
     void OnAdsShowComplete(const std::string& placementId,
                            engine::ads::ShowCompletionState showCompletionState) override;
 
-    std::string typeName() const override { return "AdsManager"; }
-
   protected:
     void onCreate() override;
     void onStart() override;

@@ -23,8 +23,6 @@ class Blood : public engine::Component {
     // The pool is the spawner's; an effect outliving it is simply not returned.
     void setPool(std::weak_ptr<BloodPool> p) { pool = std::move(p); }
 
-    std::string typeName() const override { return "Blood"; }
-
   protected:
     void onEnable() override;
 

@@ -33,8 +33,6 @@ class BloodSpawner : public engine::Component {
     int activeRedBlueCount() const { return active_red_blue_count; }
     int activeBlueCount() const { return active_blue_count; }
 
-    std::string typeName() const override { return "BloodSpawner"; }
-
   protected:
     void onCreate() override;
 

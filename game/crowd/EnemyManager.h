@@ -23,8 +23,6 @@ namespace game {
 
 class EnemyManager : public engine::Component {
   public:
-    std::string typeName() const override { return "EnemyManager"; }
-
     // Editor settings.
     engine::Ref<engine::SceneObject> enemy_stickman;
     float distance_factor = 0;

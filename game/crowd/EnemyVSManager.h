@@ -30,8 +30,6 @@ class ProceduralLevelGenerator;
 
 class EnemyVSManager : public engine::Component {
   public:
-    std::string typeName() const override { return "EnemyVSManager"; }
-
     // --- Editor settings: "Enemy Area Settings" ---------------------------------------
     // Filled from "Prefabs/Enemy Area" at creation when left empty.
     engine::Ref<engine::SceneObject> enemyAreaTemplate;

@@ -22,8 +22,6 @@ class GateManager : public engine::Component {
     // Operation codes of `select_method`.
     enum Method { kNone = 0, kAdd = 1, kMultiply = 2, kSubtract = 3 };
 
-    std::string typeName() const override { return "GateManager"; }
-
     // Editor setting: shows the sign and the value.
     engine::Ref<engine::TextLabel> gate_value;
     // Stored with the template (hidden settings).

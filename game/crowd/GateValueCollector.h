@@ -13,8 +13,6 @@ namespace game {
 
 class GateValueCollector : public engine::Component {
   public:
-    std::string typeName() const override { return "GateValueCollector"; }
-
     // The left gate on a draw of 0, the right one on 1.
     engine::Ref<GateManager> selectRandomGate();
 

@@ -74,7 +74,6 @@ class PlayerManager : public engine::Component {
     void onContactEnter(engine::Collider& other) override;
     // Answers "formatStickman".
     bool onMessage(std::string_view name) override;
-    std::string typeName() const override { return "PlayerManager"; }
 
   protected:
     void onCreate() override;

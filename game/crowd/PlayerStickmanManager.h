@@ -34,7 +34,6 @@ class PlayerStickmanManager : public engine::Component {
     void setPool(std::weak_ptr<StickmanPool> pool) { pool_blue_stickman = std::move(pool); }
 
     void onContactEnter(engine::Collider& other) override;
-    std::string typeName() const override { return "PlayerStickmanManager"; }
 
   protected:
     void onStart() override;

@@ -23,7 +23,6 @@ class SpentGatePairFade : public engine::Component {
   public:
     float fadeSeconds = 0.2f;
 
-    std::string typeName() const override { return "SpentGatePairFade"; }
     // Whether the crowd has gone through the pair: its first gate's collider is off.
     bool spent() const;
 

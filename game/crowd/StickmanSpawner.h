@@ -29,8 +29,6 @@ class StickmanSpawner : public engine::Component {
     // a parent nothing is taken.
     void getBlueStickman(const engine::Vec3& position, engine::SceneObject* parent);
 
-    std::string typeName() const override { return "StickmanSpawner"; }
-
   protected:
     void onCreate() override;
 

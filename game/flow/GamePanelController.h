@@ -66,8 +66,6 @@ class GamePanelController : public engine::Component {
     void DebugIncreaseLevel();
     std::vector<engine::DevCommand> devCommands() override;
 
-    std::string typeName() const override { return "GamePanelController"; }
-
   protected:
     void onCreate() override;
     void onStart() override;

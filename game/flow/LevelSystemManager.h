@@ -74,8 +74,6 @@ class LevelSystemManager : public engine::Component {
     void FailCurrentLevel();
     std::vector<engine::DevCommand> devCommands() override;
 
-    std::string typeName() const override { return "LevelSystemManager"; }
-
   protected:
     void onCreate() override;
     void onStart() override;

@@ -48,8 +48,6 @@ class LevelSystemTester : public engine::Component {
     void LoadLevels();
     std::vector<engine::DevCommand> devCommands() override;
 
-    std::string typeName() const override { return "LevelSystemTester"; }
-
   protected:
     void onStart() override;
 

@@ -70,8 +70,6 @@ class LevelUIManager : public engine::Component {
     void UpdateUIManual();
     std::vector<engine::DevCommand> devCommands() override;
 
-    std::string typeName() const override { return "LevelUIManager"; }
-
     // A level number as typed: decimal digits with an optional leading sign, white space
     // around allowed; none for anything else, a value outside the int range included.
     static std::optional<int> parseLevelNumber(std::string_view text);

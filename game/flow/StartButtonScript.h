@@ -38,8 +38,6 @@ class StartButtonScript : public engine::Component {
     void SetSceneNameToBasicLevel1();
     std::vector<engine::DevCommand> devCommands() override;
 
-    std::string typeName() const override { return "StartButtonScript"; }
-
   protected:
     void onCreate() override;
 

@@ -22,8 +22,6 @@ class TestLevelGeneration : public engine::Component {
     // each; only the heading and closing lines without a builder.
     void TestLevelNavigation();
     std::vector<engine::DevCommand> devCommands() override;
-
-    std::string typeName() const override { return "TestLevelGeneration"; }
 };
 
 }  // namespace game

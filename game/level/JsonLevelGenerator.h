@@ -59,7 +59,6 @@ class JsonLevelGenerator : public engine::Component {
     void LoadLevelsFromJson();
 
     std::vector<engine::DevCommand> devCommands() override;
-    std::string typeName() const override { return "JsonLevelGenerator"; }
 
   protected:
     void onStart() override;

@@ -10,8 +10,6 @@ namespace game {
 
 class RollerManager : public engine::Component {
   public:
-    std::string typeName() const override { return "RollerManager"; }
-
   protected:
     void onStart() override;
     void onFrame() override;
