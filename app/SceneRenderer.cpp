@@ -99,7 +99,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
         if (s->kind == engine::ShapeKind::StickFigure) centre += o.up() * (extent.y * 0.5f);
         float radius = 0.5f * Vec3{std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}.length();
         if (visible(centre, radius, view, depth))
-            items_.push_back({depth, 2 * s->drawLayer, 0, ItemKind::Shape, s});
+            items_.push_back({depth, 2 * s->drawOrder, 0, ItemKind::Shape, s});
     }
     for (engine::SpriteRenderer* s : world.findComponents<engine::SpriteRenderer>()) {
         if (!s->enabled() || s->color.a <= 0) continue;
@@ -107,7 +107,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
         Vec3 scale = o.worldScale();
         float radius = 0.5f * std::hypot(s->size.x * scale.x, s->size.y * scale.z);
         if (visible(o.position(), radius, view, depth))
-            items_.push_back({depth, -1, s->sortingOrder, ItemKind::Sprite, s});
+            items_.push_back({depth, -1, s->drawOrder, ItemKind::Sprite, s});
     }
     for (engine::ParticleEffect* p : world.findComponents<engine::ParticleEffect>()) {
         if (!p->isPlaying()) continue;

@@ -1,8 +1,8 @@
 // SceneRenderer: turns what the scene shows into one batch of coloured triangles.
 //
 // Each frame build() walks the switched-on shapes, sprites and playing particle effects of
-// active objects, culls those outside the view, sorts them by draw layer and then far to near
-// (sprites lie between shape layers -1 and 0), clips their faces against the near plane,
+// active objects, culls those outside the view, sorts them by draw order and then far to near
+// (sprites lie between shape orders -1 and 0), clips their faces against the near plane,
 // shades them with one fixed light and appends the triangles to a single vertex list;
 // draw() hands that list to SDL in one SDL_RenderGeometry call per run of opaque or
 // translucent triangles. Nothing is uploaded per object and no texture is used, so the cost is
@@ -60,8 +60,8 @@ class SceneRenderer {
     enum class ItemKind { Shape, Sprite, Particles };
     struct Item {
         float depth;
-        // Shape layer L sorts as 2L; sprites as -1 (above the ground layer), then by their
-        // sorting order.
+        // Shape draw order L sorts as 2L; sprites as -1 (above the ground at -1), then by their
+        // own draw order.
         int order;
         int suborder;
         ItemKind kind;

@@ -19,7 +19,7 @@ void fillCrowd(engine::World& world, int count) {
     auto& road = world.createObject("Road");
     road.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad, engine::Color{0.45f, 0.45f, 0.5f, 1},
                                      engine::Vec3{6, 0, 80})
-        .drawLayer = -1;
+        .drawOrder = -1;
     // A spiral, as the crowd forms, widening with the count.
     for (int i = 0; i < count; ++i) {
         float r = 0.12f * std::sqrt(static_cast<float>(i)), a = 2.4f * static_cast<float>(i);

@@ -93,7 +93,7 @@ void registerLevelNavigationScene(engine::World& world) {
         {kLevelNavigationSceneName, "Scenes/Level Navigation", [](engine::ObjectStore& store) {
              buildLevelScene(store);
              SceneObject& canvas = store.createObject("DeveloperCanvas");
-             canvas.addComponent<engine::Canvas>().sortOrder = 20;
+             canvas.addComponent<engine::Canvas>().drawOrder = 20;
              addLevelNavigationScreen(store, canvas);
          }});
 }

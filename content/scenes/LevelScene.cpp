@@ -86,7 +86,7 @@ void buildLevelScene(engine::ObjectStore& store) {
 
     engine::SceneObject& canvasObject = store.createObject("Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
-    canvas.sortOrder = 10;
+    canvas.drawOrder = 10;
     addEndOfLevelPanels(store, canvasObject);
 
     // Grass in tiles: a single huge quad reaching far behind the camera projects badly.
@@ -99,7 +99,7 @@ void buildLevelScene(engine::ObjectStore& store) {
                 Vec3{-15.0f + 10.0f * static_cast<float>(col), 0, -60.0f + 20.0f * static_cast<float>(row)});
             auto& grass = tile.addComponent<engine::Shape>(
                 engine::ShapeKind::GroundQuad, engine::Color{0.36f, 0.7f, 0.35f, 1}, Vec3{10, 0, 20});
-            grass.drawLayer = -3;
+            grass.drawOrder = -3;
         }
     }
 

@@ -43,7 +43,7 @@ void registerTestScene(engine::World& world) {
                              ground
                                  .addComponent<engine::Shape>(engine::ShapeKind::Box, kTestGroundColor,
                                                               engine::Vec3{6, 0.5f, 40})
-                                 .drawLayer = -1;
+                                 .drawOrder = -1;
 
                              auto& figure = store.createObject("Stickman");
                              figure.setLocalPosition({0, 0, 2});

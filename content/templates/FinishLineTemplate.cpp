@@ -25,13 +25,13 @@ void addFinishLineTemplate() {
     auto& band = root.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.96f, 0.96f, 0.96f, 1},
                                           Vec3{kRoadWidth, 0, 1.2f});
     band.offset = Vec3{0, -0.28f, 0};
-    band.drawLayer = -1;
+    band.drawOrder = -1;
 
     engine::SceneObject& checkers = t.createObject("Checkers", &root);
     checkers.setLocalPosition(Vec3{0, -0.279f, 0});
     auto& dark = checkers.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.1f, 0.1f, 0.12f, 1},
                                               Vec3{kRoadWidth, 0, 0.4f});
-    dark.drawLayer = -1;
+    dark.drawOrder = -1;
 
     engine::SceneObject& trigger = t.createObject("Trigger", &root);
     trigger.setTag("finish");

@@ -176,7 +176,7 @@ void buildEnemyArea(engine::Template& t, const engine::Ref<SceneObject>& redStic
     SceneObject& frame = child(t, root, "Frame");
     auto& frameShape = frame.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.75f, 0.08f, 0.08f, 1},
                                                  Vec3{side + 0.2f, 1, side + 0.2f});
-    frameShape.drawLayer = -1;
+    frameShape.drawOrder = -1;
     // Child 2, the group: nothing but red stickmen under it.
     SceneObject& group = child(t, root, "Enemies");
     group.setTag("enemy_zone");

@@ -36,7 +36,7 @@ void addPlayerTemplate() {
     auto& shadow = visual.addComponent<engine::Shape>(engine::ShapeKind::GroundQuad,
                                                       engine::Color{0, 0, 0, 0.18f}, Vec3{0.7f, 0, 0.7f});
     shadow.offset = Vec3{0, 0.01f, 0};
-    shadow.drawLayer = -1;
+    shadow.drawOrder = -1;
 
     t.createObject("Stickmen", &root);
 

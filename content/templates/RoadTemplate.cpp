@@ -3,7 +3,7 @@
 // stretch further back behind the start, so that the camera, which looks ahead of the crowd,
 // shows road and not grass under the crowd at the start.
 //
-//   Road            Shape ground quad (asphalt), draw layer -2
+//   Road            Shape ground quad (asphalt), draw order -2
 //     Kerb Left     Shape box
 //     Kerb Right    Shape box
 #include "content/templates/LevelTemplates.h"
@@ -27,14 +27,14 @@ void addRoadTemplate() {
     auto& surface = road.addComponent<Shape>(ShapeKind::GroundQuad, Color{0.33f, 0.35f, 0.4f, 1},
                                              Vec3{kRoadWidth, 0, length});
     surface.offset = Vec3{0, 0, -behind / 2};
-    surface.drawLayer = -2;
+    surface.drawOrder = -2;
     for (float side : {-1.0f, 1.0f}) {
         engine::SceneObject& kerb = t.createObject(side < 0 ? "Kerb Left" : "Kerb Right", &road);
         kerb.setLocalPosition(Vec3{side * (kRoadWidth / 2 + 0.1f), 0.05f, 0});
         auto& shape =
             kerb.addComponent<Shape>(ShapeKind::Box, Color{0.92f, 0.92f, 0.95f, 1}, Vec3{0.2f, 0.1f, length});
         shape.offset = Vec3{0, 0, -behind / 2};
-        shape.drawLayer = -1;
+        shape.drawOrder = -1;
     }
 }
 

@@ -18,8 +18,9 @@ class SpriteRenderer : public Component {
     Color color{1, 1, 1, 1};
     // Width (x) and length (z) in world units before the object's scale.
     Vec2 size{1, 1};
-    // Drawing order among sprites at one place; higher draws later.
-    int sortingOrder = 0;
+    // Draw order among sprites at one place; higher draws later (Shape.h has the order of
+    // sprites among shapes).
+    int drawOrder = 0;
     // A name for the picture, free for the front end to interpret; empty draws a plain patch.
     std::string sprite;
 };

@@ -6,10 +6,11 @@
 // drawing. Reading and changing a shape is safe at any point of a frame; the front end reads
 // it once per frame after the world's step.
 //
-// Drawing order: shapes draw by `drawLayer`, lowest first, and far to near within a layer;
-// sprites (flat patches on the road) draw between layers -1 and 0. Roads and floors that other
-// shapes stand on belong on layer -1 (ground quads start there); otherwise the depth sort of a
-// long road can draw it over the figures near its far end.
+// Draw order: shapes draw by `drawOrder`, lowest first, and far to near within one order;
+// sprites (flat patches on the road) draw between orders -1 and 0. Roads and floors that other
+// shapes stand on belong at -1 or lower (ground quads start at -1); otherwise the depth sort of
+// a long road can draw it over the figures near its far end. Sprites and canvases name their
+// order `drawOrder` too.
 #pragma once
 
 #include <string>
@@ -38,14 +39,14 @@ class Shape : public Component {
   public:
     Shape() = default;
     Shape(ShapeKind kind, Color color, Vec3 size = Vec3::one())
-        : kind(kind), color(color), size(size), drawLayer(kind == ShapeKind::GroundQuad ? -1 : 0) {}
+        : kind(kind), color(color), size(size), drawOrder(kind == ShapeKind::GroundQuad ? -1 : 0) {}
 
     ShapeKind kind = ShapeKind::Box;
     // Alpha below 1 draws translucent; 0 draws nothing.
     Color color;
     Vec3 size = Vec3::one();
     Vec3 offset;
-    int drawLayer = 0;
+    int drawOrder = 0;
 };
 
 }  // namespace engine

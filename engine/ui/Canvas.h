@@ -4,7 +4,7 @@
 // Layout units: widgets are placed in units of `referenceResolution` (a portrait phone by
 // default). The canvas scales them uniformly to fit the window: scale = min(width / reference
 // width, height / reference height), so the reference area always fits and the canvas's own
-// area grows along the window's longer side. Canvases with a higher `sortOrder` draw above
+// area grows along the window's longer side. Canvases with a higher `drawOrder` draw above
 // and are hit first; ties go to the one created later.
 #pragma once
 
@@ -20,7 +20,7 @@ class Canvas : public Component {
     float scale() const;
 
     Vec2 referenceResolution{1080, 1920};
-    int sortOrder = 0;
+    int drawOrder = 0;
 };
 
 }  // namespace engine

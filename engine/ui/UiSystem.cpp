@@ -32,7 +32,7 @@ std::vector<Canvas*> UiSystem::activeCanvases() const {
         roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+                     [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
     return roots;
 }
 

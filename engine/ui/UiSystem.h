@@ -12,7 +12,7 @@
 // scene load a listener requests happens at the end of the next frame.
 //
 // Draw order: active canvases (switched on, on active objects, not inside another canvas) by
-// sort order, then in creation order; inside each, the active objects depth first, parents
+// `drawOrder`, then in creation order; inside each, the active objects depth first, parents
 // before children. Later draws above; the hit test walks the same order backwards.
 // Cost: drawOrder and the hit test walk the canvases' objects, the canvas search walks the
 // scene: call them per event or per drawn frame, not per widget.

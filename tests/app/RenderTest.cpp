@@ -82,7 +82,7 @@ TEST_F(RenderTest, NearerShapeCoversFartherOneAndGroundLayerStaysUnder) {
     auto& ground = world.createObject("Ground");
     auto& quad = ground.addComponent<engine::Shape>(
         engine::ShapeKind::GroundQuad, engine::Color{0.5f, 0.5f, 0.5f, 1}, engine::Vec3{20, 0, 60});
-    quad.drawLayer = -1;
+    quad.drawOrder = -1;
     // Created near first, far second: the order of creation must not decide.
     auto& nearBox = world.createObject("Near");
     nearBox.setLocalPosition({0, 0.5f, 4});

@@ -43,9 +43,9 @@ class UiSystemTest : public testing_support::WorldFixture {
   protected:
     UiSystemTest() { Input::setScreenSize(540, 960); }  // half the reference resolution
 
-    SceneObject& makeCanvas(const char* name, int sortOrder = 0) {
+    SceneObject& makeCanvas(const char* name, int drawOrder = 0) {
         auto& o = world.createObject(name);
-        o.addComponent<engine::Canvas>().sortOrder = sortOrder;
+        o.addComponent<engine::Canvas>().drawOrder = drawOrder;
         return o;
     }
     template <class W>
