@@ -139,7 +139,7 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
         Vec3 c = view.toCamera(l->object().position());
         if (c.z < view.nearClip) continue;
         float pixels = l->size * std::fabs(l->object().worldScale().y) * view.focal / c.z;
-        Vec2 at = view.toScreen(c);
+        Vec2 at = view.toFrame(c);
         if (!(pixels >= 2 && pixels < kMaxCoordinate) ||
             !(std::fabs(at.x) < kMaxCoordinate && std::fabs(at.y) < kMaxCoordinate))
             continue;
@@ -260,7 +260,7 @@ void SceneRenderer::emitStickFigure(const engine::Shape& shape, const Pose& pose
         Vec3 c = view.toCamera(world[i]);
         // Small enough that a figure crossing the near plane is simply left out.
         if (c.z < view.nearClip) return;
-        screen[i] = view.toScreen(c);
+        screen[i] = view.toFrame(c);
     }
     float depth = view.toCamera(world[Hip]).z;
     float scaleY = std::fabs(pose.scale.y);
@@ -306,7 +306,7 @@ void SceneRenderer::emitParticles(const engine::ParticleEffect& effect, const Vi
         Vec3 cam = view.toCamera(p);
         if (cam.z < view.nearClip) continue;
         float radius = effect.size * 0.12f * (1 - 0.6f * t) * view.focal / cam.z;
-        emitDisk(view.toScreen(cam), std::max(1.0f, radius), col);
+        emitDisk(view.toFrame(cam), std::max(1.0f, radius), col);
     }
 }
 
@@ -325,10 +325,10 @@ void SceneRenderer::emitPolygon(const Vec3* world, int count, SDL_Color color, c
         if (aIn != bIn) out[m++] = Vec3::lerpUnclamped(a, b, (view.nearClip - a.z) / (b.z - a.z));
     }
     if (m < 3) return;
-    Vec2 first = view.toScreen(out[0]);
-    Vec2 prev = view.toScreen(out[1]);
+    Vec2 first = view.toFrame(out[0]);
+    Vec2 prev = view.toFrame(out[1]);
     for (int i = 2; i < m; ++i) {
-        Vec2 cur = view.toScreen(out[i]);
+        Vec2 cur = view.toFrame(out[i]);
         emitTriangle(first, prev, cur, color);
         prev = cur;
     }

@@ -1,7 +1,5 @@
 #include "engine/present/Camera.h"
 
-#include <cmath>
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -20,34 +18,28 @@ Camera* Camera::findMain() {
     return first;
 }
 
-float Camera::tanHalfFov() const {
-    float fov = std::isfinite(fieldOfView) ? clampf(fieldOfView, 1.0f, 179.0f) : 60.0f;
-    return std::tan(fov * 0.5f * kDeg2Rad);
+Projection Camera::projection() const {
+    return projection(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
+}
+
+Projection Camera::projection(float width, float height) const {
+    return Projection::make(object().position(), object().rotation(), fieldOfView, nearClip, width, height);
 }
 
 float Camera::focalLengthPixels() const {
-    return static_cast<float>(Input::screenHeight()) * 0.5f / tanHalfFov();
+    return projection().focal;
 }
 
 Ray Camera::rayThroughScreenPoint(Vec2 p) const {
-    float w = static_cast<float>(Input::screenWidth());
-    float h = static_cast<float>(Input::screenHeight());
-    float t = tanHalfFov();
-    float nx = 2.0f * p.x / w - 1.0f;
-    float ny = 2.0f * p.y / h - 1.0f;
-    Vec3 local{nx * t * (w / h), ny * t, 1.0f};
-    Quat rot = object().rotation();
-    Vec3 dir = rot * local;
-    return Ray(object().position() + dir * nearClip, dir);
+    return projection().rayThrough(p);
 }
 
 Vec3 Camera::worldToScreen(const Vec3& worldPoint) const {
-    Vec3 local = object().rotation().inverse() * (worldPoint - object().position());
-    float w = static_cast<float>(Input::screenWidth());
-    float h = static_cast<float>(Input::screenHeight());
+    Projection view = projection();
+    Vec3 local = view.toCamera(worldPoint);
     if (local.z <= 0) return {0, 0, local.z};
-    float f = focalLengthPixels();
-    return {w * 0.5f + local.x * f / local.z, h * 0.5f + local.y * f / local.z, local.z};
+    Vec2 screen = view.toScreen(local);
+    return {screen.x, screen.y, local.z};
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class RenderTest : public WorldFixture {
     // Where a world point lands in the frame.
     engine::Vec2 screenOf(engine::Vec3 p) const {
         auto v = view();
-        return v.toScreen(v.toCamera(p));
+        return v.toFrame(v.toCamera(p));
     }
     Rgb at(engine::Vec2 p) {
         return pixelAt(frontend.frameSurface(), int(std::lround(p.x)), int(std::lround(p.y)));

@@ -48,7 +48,7 @@ TEST_F(SceneRendererTest, ProjectsAsTheMainCameraAndItsPointerRay) {
     camera.fieldOfView = 50;
     const frontend::View v = view();
     for (Vec3 p : {Vec3{0, 0, 0}, Vec3{-2, 0.5f, 6}, Vec3{3, 1, 20}}) {
-        Vec2 drawn = v.toScreen(v.toCamera(p));
+        Vec2 drawn = v.toFrame(v.toCamera(p));
         Vec3 engineScreen = camera.worldToScreen(p);
         EXPECT_NEAR(drawn.x, engineScreen.x, 1e-2f);
         EXPECT_NEAR(drawn.y, kH - engineScreen.y, 1e-2f);
@@ -58,6 +58,12 @@ TEST_F(SceneRendererTest, ProjectsAsTheMainCameraAndItsPointerRay) {
         float along = Vec3::dot(toPoint, ray.direction);
         EXPECT_NEAR((ray.pointAt(along) - p).length(), 0, 1e-3f);
     }
+    // A field of view that is not a number is drawn as the pointer's ray takes it: 60 degrees.
+    camera.fieldOfView = std::nanf("");
+    const float drawnFocal = view().focal;
+    EXPECT_FLOAT_EQ(drawnFocal, camera.projection(kW, kH).focal);
+    camera.fieldOfView = 60;
+    EXPECT_FLOAT_EQ(view().focal, drawnFocal);
 }
 
 TEST_F(SceneRendererTest, StickFigureLegsMoveOnlyWhileRunAnimates) {
@@ -98,7 +104,7 @@ TEST_F(SceneRendererTest, SpritesAndPlayingSplashesAreDrawnLabelsPlaced) {
     build();
     EXPECT_EQ(scene.drawnItems(), 2);
     ASSERT_EQ(scene.labels().size(), 1u);
-    Vec2 expected = view().toScreen(view().toCamera({0, 1, 3}));
+    Vec2 expected = view().toFrame(view().toCamera({0, 1, 3}));
     EXPECT_NEAR(scene.labels()[0].centre.x, expected.x, 1e-3f);
     EXPECT_GT(scene.labels()[0].pixelHeight, 5);
     // Every drop of the splash, and the translucent patch, are blended; nothing else is drawn.
