@@ -29,10 +29,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The C++ files git tracks, all or under the given directories ("engine/").
 cxx_sources() {
-    local dirs=("$@") specs=()
+    local dirs=("$@") patterns=()
     [ ${#dirs[@]} -eq 0 ] && dirs=("")
-    for d in "${dirs[@]}"; do specs+=("$d*.cpp" "$d*.h"); done
-    git ls-files -- "${specs[@]}"
+    for d in "${dirs[@]}"; do patterns+=("$d*.cpp" "$d*.h"); done
+    git ls-files -- "${patterns[@]}"
 }
 
 stage_format() {
