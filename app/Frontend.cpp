@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 
@@ -92,7 +93,7 @@ void Frontend::updateSize() {
     int ww = 0, wh = 0;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     pointScale_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
-    engine::Input::setScreenSize(width_, height_);
+    engine::Viewport::setSize(width_, height_);
 }
 
 engine::Vec2 Frontend::toFrame(float x, float y) const {
@@ -104,7 +105,7 @@ engine::Vec2 Frontend::toScreen(engine::Vec2 f) const {
 }
 
 void Frontend::pollEvents(engine::World& world) {
-    engine::Input::setScreenSize(width_, height_);
+    engine::Viewport::setSize(width_, height_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, world);
 }
@@ -114,7 +115,7 @@ bool Frontend::covered(engine::World& world) const {
 }
 
 void Frontend::handleEvent(const SDL_Event& e, engine::World& world) {
-    engine::Input::setScreenSize(width_, height_);
+    engine::Viewport::setSize(width_, height_);
     switch (e.type) {
         case SDL_MOUSEMOTION:
             mouseMoved(world, e.motion);

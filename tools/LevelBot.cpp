@@ -18,6 +18,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/Collider.h"
 #include "engine/present/Camera.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/EnemyManager.h"
 #include "game/crowd/PlayerManager.h"
@@ -31,6 +32,7 @@ using engine::Ref;
 using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Viewport;
 using game::PlayerManager;
 
 const char* botName(BotKind bot) {
@@ -404,7 +406,7 @@ LevelPlay playLevel(unsigned seed, BotKind bot, const PlayOptions& options) {
     {
         engine::LogCapture log;
         engine::World world;
-        Input::setScreenSize(options.screenWidth, options.screenHeight);
+        Viewport::setSize(options.screenWidth, options.screenHeight);
         content::registerContent(world);
         if (options.adjustContent) options.adjustContent();
         world.loadSceneNow("Level");

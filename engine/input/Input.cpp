@@ -69,16 +69,6 @@ Touch Input::touch(int index) {
     return s->touches_[static_cast<std::size_t>(index)].touch;
 }
 
-int Input::screenWidth() {
-    InputService* s = state();
-    return s ? s->width_ : 1080;
-}
-
-int Input::screenHeight() {
-    InputService* s = state();
-    return s ? s->height_ : 1920;
-}
-
 bool Input::pointerCaptured() {
     InputService* s = state();
     return s && s->captured_;
@@ -144,13 +134,6 @@ void Input::touchCancel(int fingerId) {
     InputService* s = state();
     InputService::TouchSlot* t = s ? s->findTouch(fingerId) : nullptr;
     if (t) InputService::finish(*t, TouchPhase::Canceled);
-}
-
-void Input::setScreenSize(int width, int height) {
-    InputService* s = state();
-    if (!s) return;
-    s->width_ = std::max(1, width);
-    s->height_ = std::max(1, height);
 }
 
 void Input::setPointerCaptured(bool captured) {

@@ -1,10 +1,10 @@
-// Input: the pointer, touch and screen state of the current frame, as the game reads it.
+// Input: the pointer and touch state of the current frame, as the game reads it.
 //
 // Game code reads it through static calls (`Input::mouseButtonDown(0)`, `Input::touchCount()`);
 // the window front end and tests feed it with the set and touch calls below. The state is kept
 // by an InputService of the live world (World::current()), so every new world starts with no
-// button held, no touch and the default screen size; it survives scene loads. Without a live
-// world every read gives the idle value and every feed is ignored.
+// button held and no touch; it survives scene loads. Without a live world every read gives the
+// idle value and every feed is ignored.
 //
 // Frames: whatever is fed between two steps belongs to the next step. The edges (went down,
 // went up) and the touch phases Began / Ended / Canceled hold for exactly that one step and are
@@ -14,7 +14,8 @@
 // that tests touch phases still sees both.
 //
 // Positions are in pixels with the origin at the bottom left of the window (the front end flips
-// its window coordinates). Only mouse button 0 is tracked; other buttons read as idle.
+// its window coordinates); the window's size is the world's Viewport. Only mouse button 0 is
+// tracked; other buttons read as idle.
 //
 // While the application is paused (World::setPaused: minimised, under an advert or the
 // developer menu) the pointer feeds are ignored, so the position the game reads stays where it
@@ -63,10 +64,6 @@ class Input {
     // fingerId -1 and phase Canceled; test touchCount() first.
     static Touch touch(int index);
 
-    // Window size in pixels (default 1080 x 1920, a portrait phone).
-    static int screenWidth();
-    static int screenHeight();
-
     // --- Feeds (front end, tests) ---------------------------------------------------------
     static void setMouseButton(bool pressed);
     static void setMousePosition(Vec2 position);
@@ -75,8 +72,6 @@ class Input {
     static void touchMove(int fingerId, Vec2 position);
     static void touchEnd(int fingerId, Vec2 position);
     static void touchCancel(int fingerId);
-    // Sizes below 1 pixel are taken as 1.
-    static void setScreenSize(int width, int height);
 
     // Set by the screen interface while it owns the pointer. Releasing the capture reports no
     // release to the game: the game never saw the press.
@@ -113,8 +108,6 @@ class InputService : public WorldService {
     bool up_ = false;
     bool captured_ = false;
     Vec2 mouse_{};
-    int width_ = 1080;
-    int height_ = 1920;
     std::vector<TouchSlot> touches_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ Camera* Camera::findMain() {
 }
 
 Projection Camera::projection() const {
-    return projection(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
+    return projection(static_cast<float>(Viewport::width()), static_cast<float>(Viewport::height()));
 }
 
 Projection Camera::projection(float width, float height) const {

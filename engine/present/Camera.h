@@ -1,6 +1,6 @@
 // Camera: a perspective camera on a scene object, looking along the object's forward (+z) axis.
 //
-// It projects onto the screen as Input reports it (pixels, origin at the bottom left) through
+// It projects onto the world's Viewport (pixels, origin at the bottom left) through
 // Projection, the projection the renderer draws with. The scene's main camera is the
 // switched-on camera on an active object tagged "MainCamera", or, without one, the first
 // switched-on camera on an active object in creation order.

@@ -2,7 +2,7 @@
 // and hiding the interface is switching that object on and off.
 //
 // Layout units: widgets are placed in units of `referenceResolution` (a portrait phone by
-// default). The canvas scales them uniformly to fit the window: scale = min(width / reference
+// default). The canvas scales them uniformly to fit the Viewport: scale = min(width / reference
 // width, height / reference height), so the reference area always fits and the canvas's own
 // area grows along the window's longer side. Canvases with a higher `drawOrder` draw above
 // and are hit first; ties go to the one created later.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -26,8 +26,7 @@ void UiRect::stretch(float margin) {
 float Canvas::scale() const {
     float rw = referenceResolution.x, rh = referenceResolution.y;
     if (!(rw > 0) || !(rh > 0) || !std::isfinite(rw) || !std::isfinite(rh)) rw = 1080, rh = 1920;
-    return std::min(static_cast<float>(Input::screenWidth()) / rw,
-                    static_cast<float>(Input::screenHeight()) / rh);
+    return std::min(static_cast<float>(Viewport::width()) / rw, static_cast<float>(Viewport::height()) / rh);
 }
 
 Canvas* canvasOf(const SceneObject& object) {
@@ -39,9 +38,9 @@ namespace {
 // Rectangle in layout units of `canvas`, from the canvas's object down to `object`.
 ScreenRect layoutRect(const SceneObject& object, const Canvas& canvas, float scale) {
     if (&object == &canvas.object())
-        return {{0, 0},
-                {static_cast<float>(Input::screenWidth()) / scale,
-                 static_cast<float>(Input::screenHeight()) / scale}};
+        return {
+            {0, 0},
+            {static_cast<float>(Viewport::width()) / scale, static_cast<float>(Viewport::height()) / scale}};
     ScreenRect parent = layoutRect(*object.parent(), canvas, scale);
     const UiRect* r = object.getComponent<UiRect>();
     if (!r) return parent;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextInputField.h"
@@ -22,6 +23,7 @@ namespace {
 using engine::Input;
 using engine::TouchPhase;
 using engine::Vec2;
+using engine::Viewport;
 using frontend::mouseButtonEvent;
 using frontend::mouseMotionEvent;
 using namespace testing_support;
@@ -100,8 +102,8 @@ TEST_F(InputMappingTest, MouseFeedsButtonZeroAndFlipsToBottomLeftOrigin) {
     EXPECT_EQ(probe->downs, 1);
     EXPECT_TRUE(Input::mouseButton(0));
     EXPECT_EQ(Input::mousePosition(), (Vec2{30, kH - 100}));
-    EXPECT_EQ(Input::screenWidth(), kW);
-    EXPECT_EQ(Input::screenHeight(), kH);
+    EXPECT_EQ(Viewport::width(), kW);
+    EXPECT_EQ(Viewport::height(), kH);
     send(mouseMotionEvent(60, 120));
     step();
     EXPECT_EQ(Input::mousePosition(), (Vec2{60, kH - 120}));

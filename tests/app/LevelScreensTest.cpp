@@ -10,7 +10,7 @@
 #include "app/View.h"
 #include "app/WorldLabels.h"
 #include "content/scenes/EndOfLevelPanels.h"
-#include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
@@ -64,7 +64,7 @@ TEST(LevelScreens, CrowdCountNeverOverlapsAGateValueOrAnEnemyCount) {
 class WinScreen : public testing_support::LevelSceneFixture {
   protected:
     WinScreen() : fe(frontend::FrontendSettings{.headless = true, .width = kW, .height = kH}) {
-        engine::Input::setScreenSize(kW, kH);
+        engine::Viewport::setSize(kW, kH);
     }
     std::vector<unsigned char> frame() {
         fe.render(world);

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "app/View.h"
-#include "engine/input/Input.h"
 #include "engine/present/AnimationController.h"
 #include "engine/present/Camera.h"
 #include "engine/present/ParticleEffect.h"
 #include "engine/present/SpriteRenderer.h"
+#include "engine/present/Viewport.h"
 #include "engine/render/Shape.h"
 #include "engine/ui/TextLabel.h"
 #include "support/WorldFixture.h"
@@ -24,7 +24,7 @@ constexpr float kW = 400, kH = 700;
 
 class SceneRendererTest : public WorldFixture {
   protected:
-    SceneRendererTest() { engine::Input::setScreenSize(int(kW), int(kH)); }
+    SceneRendererTest() { engine::Viewport::setSize(int(kW), int(kH)); }
     frontend::View view() const { return frontend::View::ofMainCamera(kW, kH); }
     std::vector<SDL_Vertex> build() {
         scene.build(world, view());

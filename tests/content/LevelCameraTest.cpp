@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Ray.h"
 #include "engine/present/Camera.h"
+#include "engine/present/Viewport.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/LevelSceneFixture.h"
@@ -19,6 +20,7 @@ namespace {
 using engine::Input;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Viewport;
 
 constexpr int kW = 450, kH = 800;
 
@@ -27,7 +29,7 @@ constexpr int kW = 450, kH = 800;
 class LevelCameraTest : public testing_support::LevelSceneFixture {
   protected:
     LevelCameraTest() {
-        Input::setScreenSize(kW, kH);
+        Viewport::setSize(kW, kH);
         bare.root().setTag("gate");
         loadLevelScene();
         auto& builder = *game::ProceduralLevelGenerator::instance;

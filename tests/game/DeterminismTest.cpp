@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ class Determinism : public testing_support::LevelSceneFixture {};
 
 TEST_F(Determinism, SeededLevelSceneEndsIn600FramesWithTheSameWorld) {
     loadLevelScene();
-    const engine::Vec2 centre{engine::Input::screenWidth() / 2.0f, engine::Input::screenHeight() / 3.0f};
+    const engine::Vec2 centre{engine::Viewport::width() / 2.0f, engine::Viewport::height() / 3.0f};
     for (int frame = 0; frame < 600; ++frame) {
         // Hold from 1 s to 4 s, dragging right and then back left past the start.
         if (frame == 50) {

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "game/crowd/PlayerManager.h"
 #include "game/level/ProceduralLevelGenerator.h"
 #include "support/LevelSceneFixture.h"
 
 using engine::Input;
+using engine::Viewport;
 using game::PlayerManager;
 using game::ProceduralLevelGenerator;
 
@@ -29,7 +31,7 @@ class LevelScenario : public testing_support::LevelSceneFixture {
 };
 
 TEST_F(LevelScenario, CrowdRunsSteersAndWinsThenTheLevelIsCleared) {
-    engine::Vec2 centre{Input::screenWidth() / 2.0f, Input::screenHeight() / 3.0f};
+    engine::Vec2 centre{Viewport::width() / 2.0f, Viewport::height() / 3.0f};
     float widest = 0;
     int frame = 0;
     for (; frame < 1000 && !log.contains("Won"); ++frame) {

@@ -112,21 +112,15 @@ TEST_F(InputTest, CapturedPointerHidesPressAndReleaseFromTheGame) {
 TEST(InputWithoutWorld, ReadsIdleAndIgnoresFeeds) {
     ASSERT_EQ(engine::World::current(), nullptr);
     Input::setMouseButton(true);
-    Input::setScreenSize(10, 10);
     EXPECT_FALSE(Input::mouseButtonDown(0));
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_EQ(Input::screenWidth(), 1080);
 }
 
 TEST_F(InputTest, NewWorldStartsIdle) {
     Input::setMouseButton(true);
-    Input::setScreenSize(0, -5);
-    EXPECT_EQ(Input::screenWidth(), 1);
-    EXPECT_EQ(Input::screenHeight(), 1);
     {
         engine::World other;
         EXPECT_FALSE(Input::mouseButton(0));
-        EXPECT_EQ(Input::screenHeight(), 1920);
     }
     EXPECT_TRUE(Input::mouseButton(0));
 }

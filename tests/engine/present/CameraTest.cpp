@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "engine/present/FollowCamera.h"
+#include "engine/present/Viewport.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
 using engine::Camera;
 using engine::FollowCamera;
-using engine::Input;
 using engine::Quat;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Viewport;
 
 class CameraTest : public testing_support::WorldFixture {
   protected:
@@ -37,7 +37,7 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOneAndSkipsInactive) {
 }
 
 TEST_F(CameraTest, ScreenRaysMeetTheGroundWhereTheProjectionPutsIt) {
-    Input::setScreenSize(1080, 1920);
+    Viewport::setSize(1080, 1920);
     Camera& cam = makeCamera("Cam", {0, 10, -10}, {0, 0, 0});
     engine::Plane ground(Vec3::up(), Vec3::zero());
     // The screen centre looks at the target; other pixels round-trip through the ground.

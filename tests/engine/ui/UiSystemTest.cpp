@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"
@@ -20,6 +21,7 @@ using engine::Input;
 using engine::SceneObject;
 using engine::UiRect;
 using engine::Vec2;
+using engine::Viewport;
 
 class DragProbe : public engine::Component {
   public:
@@ -41,7 +43,7 @@ class Refresher : public engine::Component {
 
 class UiSystemTest : public testing_support::WorldFixture {
   protected:
-    UiSystemTest() { Input::setScreenSize(540, 960); }  // half the reference resolution
+    UiSystemTest() { Viewport::setSize(540, 960); }  // half the reference resolution
 
     SceneObject& makeCanvas(const char* name, int drawOrder = 0) {
         auto& o = world.createObject(name);

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/present/AnimationController.h"
+#include "engine/present/Viewport.h"
 #include "engine/ui/TextLabel.h"
 #include "game/crowd/StickmanSpawner.h"
 #include "support/CrowdFixture.h"
@@ -13,6 +14,7 @@
 using engine::Input;
 using engine::SceneObject;
 using engine::Vec3;
+using engine::Viewport;
 using game::PlayerManager;
 
 namespace {
@@ -218,7 +220,7 @@ TEST_F(PlayerManagerTest, FinishContactWinsOnceAndRemovesTheCrowd) {
 
 class SteeringTest : public PlayerManagerTest {
   protected:
-    engine::Vec2 centre() { return {Input::screenWidth() / 2.0f, Input::screenHeight() / 3.0f}; }
+    engine::Vec2 centre() { return {Viewport::width() / 2.0f, Viewport::height() / 3.0f}; }
 };
 
 TEST_F(SteeringTest, DragFollowsThePointerWithinTheBound) {
