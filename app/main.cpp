@@ -7,6 +7,7 @@
 
 #include "app/MainLoop.h"
 #include "app/Options.h"
+#include "content/Content.h"
 
 int main(int argc, char** argv) {
     frontend::ParseResult parsed = frontend::parseOptions(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crowdrun: %s\n\n%s", parsed.error.c_str(), frontend::usageText().c_str());
         return 2;
     }
+    content::nameApplication();
     int status = frontend::runGame(parsed.options);
     SDL_Quit();
     return status;

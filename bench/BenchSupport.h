@@ -29,6 +29,7 @@ class LevelSceneBench {
         engine::Log::setFile(dir + "/" + logName);
         engine::Preferences::open(dir);
         engine::Paths::setPersistentDirectory(dir);
+        content::nameApplication();
         bareGate_.root().setTag("gate");
         content::registerContent(world);
         world.loadSceneNow("Level");

@@ -6,6 +6,8 @@
 #include "content/scenes/StartScene.h"
 #include "content/scenes/TestScene.h"
 #include "content/templates/LevelTemplates.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/io/Files.h"
 #include "engine/physics/ContactService.h"
 
 namespace content {
@@ -26,6 +28,11 @@ void registerContent(engine::World& world) {
 
 const char* firstSceneName() {
     return kStartSceneName;
+}
+
+void nameApplication() {
+    engine::Paths::setApplicationName(kApplicationName);
+    engine::ads::setGameIdVariable(kAdsGameIdVariable);
 }
 
 }  // namespace content

@@ -24,6 +24,7 @@
 #ifdef CROWDRUN_HAVE_FRONTEND
 #include "app/Frontend.h"
 #endif
+#include "content/Content.h"
 #include "content/templates/ObstacleTemplates.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -87,6 +88,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    content::nameApplication();
     int first = 1, last = 300;
     std::string tablePath;
     bool check = false;

@@ -29,10 +29,24 @@ bool neverSet(const Ref<Component>& ref) {
     return !w.owner_before(none) && !none.owner_before(w);
 }
 
+std::string& gameIdVariableName() {
+    static std::string name;
+    return name;
+}
+
 }  // namespace
 
+void setGameIdVariable(const std::string& name) {
+    gameIdVariableName() = name;
+}
+
+const char* gameIdVariable() {
+    return gameIdVariableName().c_str();
+}
+
 std::string configuredGameId() {
-    const char* value = std::getenv(kGameIdVariable);
+    const std::string& name = gameIdVariableName();
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
     return value ? std::string(value) : std::string();
 }
 
@@ -150,10 +164,10 @@ void AdsSdk::initialize(const std::string& gameId, bool testMode, Ref<Initializa
     // The messages name the setting, never the identifier itself.
     if (gameId.empty())
         return fail(InitializationError::INVALID_ARGUMENT,
-                    std::string("adverts are off because no game id is set in ") + kGameIdVariable);
+                    std::string("adverts are off because no game id is set in ") + gameIdVariable());
     if (!isWellFormedGameId(gameId))
         return fail(InitializationError::INVALID_ARGUMENT,
-                    std::string("adverts are off because the game id in ") + kGameIdVariable +
+                    std::string("adverts are off because the game id in ") + gameIdVariable() +
                         " is not 7 decimal digits");
     state_ = State::Initializing;
     testMode_ = testMode;

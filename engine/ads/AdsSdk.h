@@ -22,10 +22,11 @@
 // Cost: a few small allocations per request; requests are rare (a few per level).
 // All calls are for the main thread only, inside or outside a frame.
 //
-// The game identifier setting: the environment variable CROWDRUN_ADS_GAME_ID holds the ads
-// account's game identifier, 7 decimal digits; it is empty when unset and no identifier is
-// built in. Initialising with an empty or malformed identifier fails with INVALID_ARGUMENT.
-// The identifier is secret-ish account data: the SDK never logs, shows or records it.
+// The game identifier setting: an environment variable, which the game names at start-up
+// (setGameIdVariable), holds the ads account's game identifier, 7 decimal digits; it is empty
+// when unset or unnamed, and no identifier is built in. Initialising with an empty or malformed identifier
+// fails with INVALID_ARGUMENT. The identifier is secret-ish account data: the SDK never logs, shows or
+// records it.
 #pragma once
 
 #include <concepts>
@@ -45,8 +46,10 @@
 
 namespace engine::ads {
 
-inline constexpr const char* kGameIdVariable = "CROWDRUN_ADS_GAME_ID";
-
+// The environment variable of the game identifier (see above). The engine names no game: the
+// game gives the name once at start-up. Empty until then.
+void setGameIdVariable(const std::string& name);
+const char* gameIdVariable();
 // The configured game identifier (see above); empty when not set.
 std::string configuredGameId();
 // Exactly 7 ASCII decimal digits.

@@ -34,6 +34,9 @@ namespace {
 std::string g_dataDirectory;
 std::string g_persistentDirectory;
 bool g_persistentChecked = false;
+// The persistent directory is the default one, taken from the application name.
+bool g_persistentDefaulted = false;
+std::string g_applicationName;
 
 std::string errnoText(const char* what, const std::string& path, int err) {
     return fmt::format("{} {}: {}", what, path, std::strerror(err));
@@ -57,10 +60,12 @@ std::string defaultDataDirectory() {
 
 std::string defaultPersistentDirectory() {
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+    // Without a name the user's data directory itself would be the game's: keep to our own.
+    if (g_applicationName.empty()) return absolute("save");
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return Paths::combine(xdg, "crowdrun");
+    if (xdg && xdg[0] == '/') return Paths::combine(xdg, g_applicationName);
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return Paths::combine(home, ".local/share/crowdrun");
+    if (home && home[0] == '/') return Paths::combine(home, ".local/share", g_applicationName);
     return absolute("save");
 }
 
@@ -356,7 +361,10 @@ std::string Paths::dataDirectory() {
 }
 
 std::string Paths::persistentDirectory() {
-    if (g_persistentDirectory.empty()) g_persistentDirectory = defaultPersistentDirectory();
+    if (g_persistentDirectory.empty()) {
+        g_persistentDirectory = defaultPersistentDirectory();
+        g_persistentDefaulted = true;
+    }
     if (!g_persistentChecked) {
         g_persistentChecked = true;
         Status s = Files::createDirectories(g_persistentDirectory);
@@ -372,6 +380,16 @@ void Paths::setDataDirectory(const std::string& directory) {
 void Paths::setPersistentDirectory(const std::string& directory) {
     g_persistentDirectory = directory.empty() ? std::string() : absolute(directory);
     g_persistentChecked = false;
+    g_persistentDefaulted = false;
+}
+
+void Paths::setApplicationName(const std::string& name) {
+    g_applicationName = name;
+    if (g_persistentDefaulted) setPersistentDirectory("");
+}
+
+const std::string& Paths::applicationName() {
+    return g_applicationName;
 }
 
 std::string Paths::combine(std::string_view a, std::string_view b) {

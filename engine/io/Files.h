@@ -5,9 +5,11 @@
 // GeneratedLevels.json"); by default it is the "data" directory next to the executable, or
 // "data" under the current directory when there is none beside the executable. The
 // persistent data directory holds what the player's runs leave behind ("levelProgress.json",
-// the preferences store); by default it is $XDG_DATA_HOME/crowdrun, else
-// ~/.local/share/crowdrun. Both can be set (tests, command line); the persistent one is
-// created the first time it is asked for.
+// the preferences store); by default it is $XDG_DATA_HOME/<application name>, else
+// ~/.local/share/<application name>, the name being the one the application gives at start-up
+// (Paths::setApplicationName); an application that gives none keeps it in "save" under the
+// current directory. Both can be set (tests, command line); the persistent one is created the
+// first time it is asked for.
 //
 // Reads. A read looks at what is at the path before it opens it, and opens without waiting,
 // so a FIFO, a socket or a device is refused at once and can never hang the game. Anything
@@ -61,6 +63,11 @@ class Paths {
     // An empty path restores the default.
     static void setDataDirectory(const std::string& directory);
     static void setPersistentDirectory(const std::string& directory);
+    // The application's directory name under the user's data directory (see above). The engine
+    // names no application: the game gives its name once at start-up, before its first save.
+    // A default persistent directory already taken follows the new name.
+    static void setApplicationName(const std::string& name);
+    static const std::string& applicationName();
 
     // Joins with one '/' between parts; an absolute later part replaces what came before,
     // an empty one is skipped.

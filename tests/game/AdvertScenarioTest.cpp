@@ -28,7 +28,7 @@ class AdvertScenario : public testing_support::LevelSceneFixture {
         return done();
     }
 
-    testing_support::ScopedEnv gameId{engine::ads::kGameIdVariable, "7654321"};
+    testing_support::ScopedEnv gameId{engine::ads::gameIdVariable(), "7654321"};
     engine::ads::AdsSdk& sdk = world.service<engine::ads::AdsSdk>();
 };
 

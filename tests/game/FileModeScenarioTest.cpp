@@ -134,7 +134,7 @@ class FileModeScenario : public testing_support::LevelSceneFixture {
         return read && read.value ? *read.value : game::LevelProgress{};
     }
 
-    testing_support::ScopedEnv gameId{engine::ads::kGameIdVariable, "7654321"};
+    testing_support::ScopedEnv gameId{engine::ads::gameIdVariable(), "7654321"};
     testing_support::TempDir dataDir;
 };
 

@@ -2,7 +2,8 @@
 // initial state and leaves it so, whatever ran before it in the same process (the suite also
 // runs shuffled in one process). Reset at both ends: the resources, the preferences store, both
 // data directories, the file hooks (after any background write has finished), the clocks and the time scale,
-// the random seed, the ads game identifier setting, the console and the log file, the object pool's
+// the random seed, the game's names as it gives them at start-up (application name and ads game
+// identifier variable) with that variable unset, the console and the log file, the object pool's
 // development checks, the sound mixer's voices.
 //
 // The data directories and the preferences store point into a scratch directory of the test's
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/Content.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -56,7 +58,8 @@ class IsolatedTest : public ::testing::Test {
         engine::Files::setFaultHook({});
         engine::Time::reset();
         engine::Random::seed(kSeed);
-        ::unsetenv(engine::ads::kGameIdVariable);
+        content::nameApplication();
+        ::unsetenv(engine::ads::gameIdVariable());
         engine::Log::setFile("");
         engine::Log::setConsoleVerbose(false);
         engine::Log::setConsoleEnabled(true);

@@ -15,15 +15,16 @@ class ScopedEnv {
     }
     ~ScopedEnv() {
         if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
+            ::setenv(name_.c_str(), saved_->c_str(), 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(name_.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
-    const char* name_;
+    // A copy: the name may come from a setting that changes meanwhile.
+    std::string name_;
     std::optional<std::string> saved_;
 };
 

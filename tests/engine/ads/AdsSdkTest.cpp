@@ -209,7 +209,7 @@ TEST_F(AdsSdkTest, EmptyOrMalformedGameIdFailsWithInvalidArgument) {
         EXPECT_EQ(listener.calls[0].rfind("init failed INVALID_ARGUMENT: adverts are off because ", 0), 0u)
             << listener.calls[0];
         // The reason names the setting to fill in.
-        EXPECT_NE(listener.calls[0].find(kGameIdVariable), std::string::npos) << listener.calls[0];
+        EXPECT_NE(listener.calls[0].find(gameIdVariable()), std::string::npos) << listener.calls[0];
         if (*id) {
             EXPECT_EQ(listener.calls[0].find(id), std::string::npos) << "the id must never be echoed";
         }
@@ -224,11 +224,15 @@ TEST_F(AdsSdkTest, EmptyOrMalformedGameIdFailsWithInvalidArgument) {
 }
 
 TEST_F(AdsSdkTest, GameIdSettingComesFromTheEnvironmentAndIsEmptyByDefault) {
-    unsetenv(kGameIdVariable);
+    ASSERT_STREQ(gameIdVariable(), "CROWDRUN_ADS_GAME_ID") << "the name the base fixture gives, as the game";
+    unsetenv(gameIdVariable());
     EXPECT_EQ(configuredGameId(), "");
-    setenv(kGameIdVariable, "7654321", 1);
+    setenv(gameIdVariable(), "7654321", 1);
     EXPECT_EQ(configuredGameId(), "7654321");
-    unsetenv(kGameIdVariable);
+    unsetenv(gameIdVariable());
+    // A game that names no variable configures no identifier.
+    setGameIdVariable("");
+    EXPECT_EQ(configuredGameId(), "");
 }
 
 TEST_F(AdsSdkTest, UnsupportedPlatformFailsEveryRequest) {

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "support/IsolatedTest.h"
+#include "support/ScopedEnv.h"
 
 using engine::DateTime;
 using engine::FileKind;
@@ -133,6 +134,36 @@ TEST_F(FilesTest, PersistentDirectoryIsCreatedWhenFirstAskedFor) {
     EXPECT_FALSE(Files::exists(wanted));
     EXPECT_EQ(Paths::persistentDirectory(), wanted);
     EXPECT_TRUE(Files::exists(wanted));
+}
+
+TEST_F(FilesTest, DefaultPersistentDirectoryIsNamedByTheApplication) {
+    const std::string xdg = dir / "xdg", home = dir / "home";
+    struct Case {
+        const char *xdg, *name;
+        std::string expected;
+    };
+    // A relative XDG_DATA_HOME is ignored; the name comes last, so a later name moves a default
+    // already taken.
+    const Case cases[] = {
+        {xdg.c_str(), "crowdrun", xdg + "/crowdrun"},
+        {"relative/xdg", "crowdrun", home + "/.local/share/crowdrun"},
+        {xdg.c_str(), "other", xdg + "/other"},
+    };
+    testing_support::ScopedEnv homeVariable("HOME", home.c_str());
+    for (const Case& c : cases) {
+        testing_support::ScopedEnv xdgVariable("XDG_DATA_HOME", c.xdg);
+        Paths::setPersistentDirectory("");
+        Paths::setApplicationName("first");
+        EXPECT_NE(Paths::persistentDirectory(), c.expected);
+        Paths::setApplicationName(c.name);
+        EXPECT_EQ(Paths::applicationName(), c.name);
+        EXPECT_EQ(Paths::persistentDirectory(), c.expected) << c.name;
+        EXPECT_TRUE(Files::exists(c.expected));
+    }
+    // A directory that was set is kept whatever the name.
+    Paths::setPersistentDirectory(dir / "set");
+    Paths::setApplicationName("crowdrun");
+    EXPECT_EQ(Paths::persistentDirectory(), dir / "set");
 }
 
 TEST(DateTimeTest, TextFormRoundTripsAndRejectsMalformedDates) {

@@ -42,7 +42,7 @@ class ThrowingLoadProvider : public ScriptedAdsProvider {
 class AdsManagerTest : public testing_support::WorldFixture {
   protected:
     AdsManagerTest() {
-        ::setenv(kGameIdVariable, kGameId, 1);
+        ::setenv(gameIdVariable(), kGameId, 1);
         engine::Paths::setPersistentDirectory(prefsDir.path());
         Preferences::open(prefsDir.path());
     }
@@ -187,7 +187,7 @@ TEST_F(AdsManagerTest, NextLevelShowsTheBannerAgainAndTheInterstitialOverTheRelo
 }
 
 TEST_F(AdsManagerTest, WithoutInitialisationEveryRequestOnlyWarns) {
-    ::unsetenv(kGameIdVariable);
+    ::unsetenv(gameIdVariable());
     AdsManager& ads = startLevel();
     EXPECT_FALSE(ads.IsAdsInitialized());
     EXPECT_TRUE(

@@ -167,7 +167,7 @@ TEST_F(RewardedTopUpTest, WithoutACrowdOrAPoolNothingIsAdded) {
 
 // The whole road: start screen, level, a completed rewarded advert, the reload, the top-up.
 TEST_F(RewardedTopUpTest, ACompletedRewardedAdvertRestartsTheLevelWithFiftyStickmen) {
-    ScopedEnv gameId(engine::ads::kGameIdVariable, "7654321");
+    ScopedEnv gameId(engine::ads::gameIdVariable(), "7654321");
     world.service<engine::ads::AdsSdk>().useProvider<engine::ads::ScriptedAdsProvider>();
 
     world.loadSceneNow(content::firstSceneName());
