@@ -7,7 +7,7 @@
 // that a stall (a dragged window, a breakpoint) does not move the crowd through a gate in one
 // jump; passes are paced by vsync or, without it, capped at 60 per second. With --frames every
 // step is kFixedFrameSeconds and the run ends after that many passes. While the application is
-// paused (an advert or the developer menu over the game) the loop goes on as before: the world
+// paused (an advert or the developer menu over the game) the loop keeps passing: the world
 // then only lets real time pass, so the overlay plays and the first game frame after it is an
 // ordinary one. A minimised window neither steps nor draws. Every way out (window closed, a quit
 // signal, the game quitting, the frame count reached, a --command that names no developer

@@ -1,4 +1,4 @@
-// Content: the scenes and templates a scene editor would hold, registered with the world.
+// Content: the game's scenes and templates as data, registered with the world.
 #pragma once
 
 #include "engine/core/World.h"

@@ -1,5 +1,5 @@
 // The advertising object of a scene: an object "AdsManager" carrying the advertising component
-// with its editor settings. Any scene may carry one; the first copy created is kept across scene
+// with its scene settings. Any scene may carry one; the first copy created is kept across scene
 // loads and later copies remove themselves.
 #pragma once
 

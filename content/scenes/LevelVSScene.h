@@ -1,5 +1,5 @@
 // The timed enemy spawner as a scene holds it: an object "EnemyVSManager" carrying the spawner
-// with its editor defaults and no spawn points, so each area lands 20 units ahead of the crowd's
+// with its default settings and no spawn points, so each area lands 20 units ahead of the crowd's
 // start. The level scene holds none; the developer scene "Level VS" is the level scene with one,
 // for trying the spawner's developer commands in the window (F1).
 #pragma once

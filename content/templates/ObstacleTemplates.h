@@ -1,5 +1,5 @@
 // The templates of the road's obstacles: the gate pair, the roller, the spike area, the enemy
-// area and the red stickman it fills itself with. What a scene editor would hold.
+// area and the red stickman it fills itself with, set up as data.
 #pragma once
 
 #include "content/templates/LevelTemplates.h"

@@ -128,7 +128,7 @@ Vec3 SceneObject::transformPoint(const Vec3& local) const {
 
 LocalSpace::LocalSpace(const SceneObject* parent) : root_(!parent) {
     if (!parent) return;
-    // Order of the reads as inverseTransformPoint has always made them.
+    // Taken once: a space serves every point and rotation moved into it.
     inverse_ = parent->rotation().inverse();
     position_ = parent->position();
     scale_ = parent->worldScale();

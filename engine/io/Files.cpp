@@ -103,8 +103,8 @@ constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kSuffixLength = 8;
 constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-// Our temporary names after "<target>.tmp-": eight letters and digits, or the
-// "<pid>-<counter>" of earlier versions of the game.
+// Our temporary names after "<target>.tmp-": eight letters and digits, or "<pid>-<counter>",
+// the other form a stray left on a player's disk may have.
 bool isTemporarySuffix(std::string_view suffix) {
     auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };

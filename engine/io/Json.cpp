@@ -1,11 +1,10 @@
 #include "engine/io/Json.h"
 
-// Design notes. The reader takes JSON exactly as the files were always taken, quirks included,
-// so that no file reads differently and every message keeps its words: a NUL character ends
-// the text; positions count the line break in their line as the parser did; a whole number
-// beyond 64 bits is read as a double. Messages of broken syntax name the same line, column,
-// token and expectation as before. Only what is on the error path costs extra: positions are
-// counted from the start of the text when a message needs one.
+// Design notes. The reader keeps its quirks on purpose, so that no stored file reads differently
+// and every message keeps its words: a NUL character ends the text; a position counts the line
+// break in its own line; a whole number beyond 64 bits is read as a double. Messages of broken
+// syntax name the line, column, token and expectation. Only what is on the error path costs
+// extra: positions are counted from the start of the text when a message needs one.
 
 #include <array>
 #include <bit>
@@ -1095,10 +1094,10 @@ void Output::number(double value) {
 }
 
 void Output::number(float value) {
-    // The text the files have always held: the float's shortest digits read as a double, then
-    // that double printed by the library the files were first written with. Its printer is not
-    // always shortest (4.4028237e19 comes out as 4.4028236999999996e+19), so the same printer
-    // keeps the bytes the same.
+    // The text the stored files hold: the float's shortest digits read as a double, then that
+    // double printed by nlohmann-json's printer. That printer is not always shortest
+    // (4.4028237e19 comes out as 4.4028236999999996e+19), so writing with it keeps every file's
+    // bytes.
     char* p = room(32);
     auto [shortEnd, ec] = std::to_chars(p, p + 32, value);
     double d = value;

@@ -40,16 +40,16 @@ class AdsManager : public engine::Component,
     // A copy gets the settings and the callback, not the run-time state.
     AdsManager(const AdsManager& other);
 
-    // Editor settings: the ads SDK configuration. The game id defaults to the configured
+    // Scene settings: the ads SDK configuration. The game id defaults to the configured
     // account identifier (empty when none is configured); it is never logged.
     std::string androidGameId;
     std::string iosGameId;
     bool testMode = false;
-    // Editor settings: ad unit ids, compared by text.
+    // Scene settings: ad unit ids, compared by text.
     std::string bannerAdUnitId = "Banner_Android";
     std::string interstitialAdUnitId = "Interstitial_Android";
     std::string rewardedAdUnitId = "Rewarded_Android";
-    // Editor settings: advert rules.
+    // Scene settings: advert rules.
     bool showBannerOnStart = true;
     // An interstitial is requested when the level is a multiple of it; 0 requests one only at
     // level 0, a negative interval acts as its magnitude.

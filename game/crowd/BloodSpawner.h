@@ -19,7 +19,7 @@ class BloodSpawner : public engine::Component {
     BloodSpawner(const BloodSpawner& other)
         : Component(other), blood_red_blue(other.blood_red_blue), blood_blue(other.blood_blue) {}
 
-    // Editor settings: the effect templates.
+    // Scene settings: the effect templates.
     engine::Ref<Blood> blood_red_blue;
     engine::Ref<Blood> blood_blue;
 

@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 // Not of unit length on purpose: normalised it is a turn of 179.36 degrees about the up axis,
-// which is how the red stickmen have always stood.
+// which is the way the red stickmen face.
 constexpr Quat kEnemyFacing{0, 180, 0, 1};
 
 }  // namespace

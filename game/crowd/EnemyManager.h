@@ -23,7 +23,7 @@ namespace game {
 
 class EnemyManager : public engine::Component {
   public:
-    // Editor settings.
+    // Scene settings.
     engine::Ref<engine::SceneObject> enemy_stickman;
     float distance_factor = 0;
     float radius = 0;

@@ -30,7 +30,7 @@ class ProceduralLevelGenerator;
 
 class EnemyVSManager : public engine::Component {
   public:
-    // --- Editor settings: "Enemy Area Settings" ---------------------------------------
+    // --- Scene settings: "Enemy Area Settings" ----------------------------------------
     // Filled from "Prefabs/Enemy Area" at creation when left empty.
     engine::Ref<engine::SceneObject> enemyAreaTemplate;
     // One is drawn per area; a missing point drawn falls back to 20 units ahead of the crowd's
@@ -41,12 +41,12 @@ class EnemyVSManager : public engine::Component {
     // Red stickmen added to each area; 0 or less adds none and goes straight to the VS phase.
     int maxEnemiesPerArea = 20;
 
-    // --- Editor settings: "VS System Settings" ----------------------------------------
+    // --- Scene settings: "VS System Settings" -----------------------------------------
     float vsStartDelay = 1.0f;
     float vsDuration = 10.0f;
     bool isVSActive = false;
 
-    // --- Editor settings: "References" ------------------------------------------------
+    // --- Scene settings: "References" -------------------------------------------------
     // Each filled at creation when empty: the builder's instance (none when no builder exists
     // yet), the first crowd controller a scene search finds.
     engine::Ref<ProceduralLevelGenerator> levelGenerator;

@@ -22,7 +22,7 @@ class GateManager : public engine::Component {
     // Operation codes of `select_method`.
     enum Method { kNone = 0, kAdd = 1, kMultiply = 2, kSubtract = 3 };
 
-    // Editor setting: shows the sign and the value.
+    // Scene setting: shows the sign and the value.
     engine::Ref<engine::TextLabel> gate_value;
     // Stored with the template (hidden settings).
     int stickman_max = 0;

@@ -31,7 +31,7 @@ class PlayerManager : public engine::Component {
     // The live crowd controller; claimed at creation when missing, never cleared.
     static inline engine::Ref<PlayerManager> instance;
 
-    // Editor settings.
+    // Scene settings.
     engine::Ref<engine::TextLabel> player_stickman_counter;
     // World units per second of game time; 0.4 in a fight, 2.5 after each fight.
     float player_speed_vertical = 0;

@@ -23,7 +23,7 @@ using StickmanPool = engine::ObjectPool<engine::Ref<PlayerStickmanManager>>;
 
 class PlayerStickmanManager : public engine::Component {
   public:
-    // Editor settings: both must be set, neither is played.
+    // Scene settings: both must be set, neither is played.
     engine::Ref<engine::ParticleEffect> red_and_blue_blood;
     engine::Ref<engine::ParticleEffect> single_blue_blood;
 

@@ -20,7 +20,7 @@ class StickmanSpawner : public engine::Component {
     StickmanSpawner(const StickmanSpawner& other)
         : Component(other), player_stickman(other.player_stickman) {}
 
-    // Editor setting: the crowd stickman template.
+    // Scene setting: the crowd stickman template.
     engine::Ref<PlayerStickmanManager> player_stickman;
 
     std::shared_ptr<StickmanPool> pool_player_stickman;

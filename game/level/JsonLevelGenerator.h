@@ -23,7 +23,7 @@ namespace game {
 
 class JsonLevelGenerator : public engine::Component {
   public:
-    // The editor's settings, in the order and under the group labels the inspector shows.
+    // The settings a scene gives it, in groups under their labels.
     struct Settings {
         // "Level Generation Settings"
         int totalLevels = 1000;
@@ -46,7 +46,7 @@ class JsonLevelGenerator : public engine::Component {
         int difficultyIncreaseInterval = 50;
     };
 
-    // What the scene editor sets.
+    // What a scene's set-up sets.
     Settings& settings() { return settings_; }
 
     // Generates totalLevels records and hands the level file to the background writer. False

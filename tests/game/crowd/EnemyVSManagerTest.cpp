@@ -44,7 +44,7 @@ class EnemyVSManagerTest : public testing_support::WorldFixture {
         crowd = &root.addComponent<game::PlayerManager>();
         return *crowd;
     }
-    // `setup` runs before the creation step, as editor values would.
+    // `setup` runs before the creation step, as a scene's settings would.
     EnemyVSManager& makeSpawner(const std::function<void(EnemyVSManager&)>& setup = {}) {
         SceneObject& o = world.createObject("EnemyVSManager");
         o.setActive(false);
