@@ -245,7 +245,10 @@ TEST_P(ShortNextRecord, KeepsTheWinPanelOnScreen) {
     EXPECT_NE(world.service<engine::UiSystem>().buttonAt(engine::screenRectOf(*button)->center()), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, ShortNextRecord, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Obstacles, ShortNextRecord, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? "Roller" : "RollerAndSpikes";
+                         });
 
 // From the first step of a record build the layout it replaces can neither enter the record's
 // gates nor win or lose: here its crowd stands right on the record's gate pair, once at the
