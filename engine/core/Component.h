@@ -1,19 +1,9 @@
 // Component: a piece of behaviour or data attached to a scene object.
 //
-// Life cycle, driven by the world:
-//   onCreate  - during the copy or the add that makes it live, if its object is active in the
-//               hierarchy; otherwise at the object's first activation. Runs even when the
-//               component is switched off.
-//   onEnable  - each time it becomes switched on while its object is active, synchronously.
-//   onStart   - once, in the start phase before its first frame step, and before any wait
-//               begun at its creation can end. A component switched off at creation does
-//               not start until it is switched on.
-//   onFrame   - once per frame while started, switched on and active. A component whose class
-//               does not override it costs the frame nothing after its first frame call.
-//   onDisable - when it stops being switched on and active; onDestroy when destroyed.
-//   onContactEnter - trigger contacts, delivered even when the component is switched off.
-// A component switched off keeps its timed sequences and stays callable; switching its
-// object off stops the sequences hosted on it.
+// Its life cycle (creation, enable, start, frame, disable and destroy steps, contacts and
+// application events), driven by the world, is written down once in docs/engine.md ("Scene
+// objects, components, templates"). A component switched off keeps its timed sequences and
+// stays callable; switching its object off stops the sequences hosted on it.
 //
 // Components are copied with their object (template copies): the copy constructor copies
 // every setting; the base part below resets the life-cycle state. Keep components copyable.

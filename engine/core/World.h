@@ -1,31 +1,10 @@
 // World: the live scene, its frame loop, scene loading and lookups.
 //
-// One frame (step), in this order:
-//   0. the outcomes of background file writes that finished since the last frame
-//      (Files::deliverWrites);
-//   1. advance the clocks;
-//   2. start steps of every component due to start, repeated until none is pending (a start
-//      step may create objects);
-//   3. services' contact phase (trigger contacts);
-//   4. per-frame steps, in creation order, of started, switched-on, active components;
-//   5. services' frame phase (for example the advertising callback queue);
-//   6. resume the timed sequences whose waits have ended;
-//   7. services' late phase (tweens);
-//   8. end of frame: services' end-of-frame phase, apply destructions (whole subtrees), then
-//      a pending scene load; last, the log file's buffer is written out.
+// The order of a frame's phases, the life cycle of components and what is allowed inside a
+// frame are written down once, in docs/engine.md ("One frame", "Scene objects, components,
+// templates", "What is allowed inside a frame"); a change to step() changes that page too.
 // A failure escaping any step, contact call, listener or sequence step is caught and logged
 // as an error with its message; the frame goes on and nothing reaches the caller of step().
-//
-// What is allowed inside a frame (in steps, contact calls, listeners and sequences):
-// creating and copying objects, adding components, destroying objects and components,
-// activating and deactivating, re-parenting, starting and stopping sequences and requesting a
-// scene load are all allowed at any point. Destruction takes effect at the end of the frame;
-// until then the object is present, counts as a child and can still be found. Objects created
-// during the start phase start in that same phase; those created later in the frame get their
-// start step at the next frame's start phase, and no per-frame step before it. A scene load
-// requested during a frame happens at its end; the last request of a frame wins, and
-// loadSceneNow from component code is only a request. Re-parenting inside destroy steps neither
-// rescues nor leaks objects. docs/engine.md has the full table.
 //
 // Only one World is live at a time (World::current()).
 #pragma once
@@ -97,8 +76,18 @@ class World : public ObjectStore {
     World* asWorld() override { return this; }
 
     // --- Frame -------------------------------------------------------------------------
-    // Runs one frame of `deltaSeconds` of real time; while the application is paused, only
-    // advances real time and the platform's paused work (see Application state).
+    // Runs one frame of `deltaSeconds` of real time (game time advances by it times the time
+    // scale); while the application is paused, only advances real time and the platform's
+    // paused work (see Application state). Called by the front end's loop and by tests, never
+    // from inside a frame.
+    //
+    // The delta is taken as given: a negative or non-finite one counts as 0, and nothing clamps
+    // a long one. Clamp it before the call. One long frame moves everything its whole way
+    // between two contact passes (a crowd can pass through a gate unseen) and ends at once every
+    // wait that falls due in it. Where runs must repeat, give a fixed delta (tests 0.02 s,
+    // --frames runs 1/60 s); in play, give the real time since the previous frame clamped to at
+    // most 0.1 s, as the front end does, so that a stall (a dragged window, a breakpoint) costs a
+    // slow frame, not a jump.
     void step(double deltaSeconds);
     // Runs `frames` frames of fixed length.
     void run(int frames, double deltaSeconds);
