@@ -24,9 +24,9 @@
 //
 // The game identifier setting: an environment variable, which the game names at start-up
 // (setGameIdVariable), holds the ads account's game identifier, 7 decimal digits; it is empty
-// when unset or unnamed, and no identifier is built in. Initialising with an empty or malformed identifier
-// fails with INVALID_ARGUMENT. The identifier is secret-ish account data: the SDK never logs, shows or
-// records it.
+// when unset or unnamed, and no identifier is built in. Initialising with an empty or
+// malformed identifier fails with INVALID_ARGUMENT. The identifier is secret-ish account data:
+// the SDK never logs, shows or records it.
 #pragma once
 
 #include <concepts>
@@ -50,6 +50,7 @@ namespace engine::ads {
 // game gives the name once at start-up. Empty until then.
 void setGameIdVariable(const std::string& name);
 const char* gameIdVariable();
+
 // The configured game identifier (see above); empty when not set.
 std::string configuredGameId();
 // Exactly 7 ASCII decimal digits.

@@ -59,9 +59,9 @@ std::string defaultDataDirectory() {
 }
 
 std::string defaultPersistentDirectory() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     // Without a name the user's data directory itself would be the game's: keep to our own.
     if (g_applicationName.empty()) return absolute("save");
+    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return Paths::combine(xdg, g_applicationName);
     const char* home = std::getenv("HOME");
