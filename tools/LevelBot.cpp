@@ -423,6 +423,9 @@ LevelPlay playLevel(unsigned seed, BotKind bot, const PlayOptions& options) {
         play.seconds = frame * options.frameSeconds;
         play.layout = player.layout();
         Input::setMouseButton(false);
+        // The level's saves go to the writer thread; they must land before the run's directory
+        // is removed, or the writer fills it again while the next play clears it.
+        engine::Files::finishWrites();
     }
     engine::Paths::setDataDirectory("");
     engine::Paths::setPersistentDirectory("");
