@@ -7,13 +7,6 @@
 
 namespace engine {
 
-Vec3 Quat::operator*(const Vec3& v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    Vec3 q{x, y, z};
-    Vec3 t = Vec3::cross(q, v) * 2.0f;
-    return v + t * w + Vec3::cross(q, t);
-}
-
 Quat Quat::inverse() const {
     float n = x * x + y * y + z * z + w * w;
     if (!(n > 0) || !std::isfinite(n)) return identity();

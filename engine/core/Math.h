@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -68,6 +70,14 @@ struct Vec3 {
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
+inline std::uint32_t bitsOf(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
+// Neither -0 nor infinite nor NaN (an exponent of all ones).
+inline bool plainBits(std::uint32_t bits) {
+    return bits != 0x80000000u && (bits & 0x7f800000u) != 0x7f800000u;
+}
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 
@@ -78,7 +88,20 @@ struct Quat {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(const Vec3& v) const;
+    // Rotates v. Inline, so that loops over the children of an unrotated parent keep the
+    // short way below in the loop.
+    Vec3 operator*(const Vec3& v) const {
+        // A rotation by nothing (w exactly 1, the rest zeros of either sign): every term the
+        // formula adds is then a zero, which leaves a finite component as it is and a +0 at +0.
+        // Only a -0 can come out as either zero, and an infinity as NaN: those take the formula.
+        if (((bitsOf(x) | bitsOf(y) | bitsOf(z)) & 0x7fffffffu) == 0 && bitsOf(w) == 0x3f800000u &&
+            plainBits(bitsOf(v.x)) && plainBits(bitsOf(v.y)) && plainBits(bitsOf(v.z)))
+            return v;
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        Vec3 q{x, y, z};
+        Vec3 t = Vec3::cross(q, v) * 2.0f;
+        return v + t * w + Vec3::cross(q, t);
+    }
 
     Quat inverse() const;
     // Unit quaternion; zero or non-finite gives the identity.

@@ -126,7 +126,7 @@ Vec3 SceneObject::transformPoint(const Vec3& local) const {
     return worldPosition_ + worldRotation_ * local.scaled(worldScale_);
 }
 
-LocalSpace::LocalSpace(const SceneObject* parent) : root_(!parent) {
+LocalSpace::LocalSpace(const SceneObject* parent) : parent_(parent), root_(!parent) {
     if (!parent) return;
     // Taken once: a space serves every point and rotation moved into it.
     inverse_ = parent->rotation().inverse();
@@ -145,6 +145,21 @@ Vec3 LocalSpace::point(const Vec3& world) const {
 Quat LocalSpace::rotation(const Quat& world) const {
     Quat n = world.normalized();
     return root_ ? n : (inverse_ * n).normalized();
+}
+
+void TurnTowards::apply(SceneObject& child) {
+    // A child's world rotation follows from its local one and its parent's frame alone, so
+    // the same local rotation under the same, unchanged parent turns to the same result.
+    if (child.parent_ != space_.parent()) {
+        child.setRotation(Quat::slerpToUnit(child.rotation(), target_, t_));
+        return;
+    }
+    if (!known_ || !SceneObject::sameBits(child.localRotation_, from_)) {
+        from_ = child.localRotation_;
+        to_ = space_.rotation(Quat::slerpToUnit(child.rotation(), target_, t_));
+        known_ = true;
+    }
+    child.setLocalRotationNormalized(to_);
 }
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& worldPoint) const {

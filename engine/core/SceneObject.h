@@ -47,12 +47,37 @@ class LocalSpace {
     Vec3 point(const Vec3& world) const;
     // The local rotation of a child at this world rotation (normalised).
     Quat rotation(const Quat& world) const;
+    // The parent it was taken of (nullptr for root objects).
+    const SceneObject* parent() const { return parent_; }
 
   private:
+    const SceneObject* parent_;
     bool root_;
     Vec3 position_{};
     Quat inverse_{};
     Vec3 scale_{};
+};
+
+// Turns children of one parent each by the same share of its way towards one world rotation:
+// apply(child) is child.setRotationIn(space, Quat::slerpToUnit(child.rotation(), target, t)),
+// with the same bits. Children that stand turned alike, as a crowd does, share one result, so
+// the interpolation runs once per change of local rotation along the children rather than once
+// per child. Valid while the parent's frame stays as it was when `space` was taken; an object
+// of another parent is turned on its own, in its own parent's space.
+class TurnTowards {
+  public:
+    TurnTowards(const LocalSpace& space, const Quat& targetUnit, float t)
+        : space_(space), target_(targetUnit), t_(t) {}
+    void apply(SceneObject& child);
+
+  private:
+    const LocalSpace& space_;
+    Quat target_;
+    float t_;
+    // The last local rotation turned, and the local rotation it was turned to.
+    bool known_ = false;
+    Quat from_{};
+    Quat to_{};
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
@@ -210,6 +235,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     friend class World;
     friend class Component;
     friend class SequenceScheduler;
+    friend class TurnTowards;
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

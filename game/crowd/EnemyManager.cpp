@@ -161,11 +161,12 @@ void EnemyManager::onFrame() {
     // Written straight into the group's space, taken once: the group and the crowd's first
     // stickman stay where they are meanwhile.
     const engine::LocalSpace space(&group);
+    engine::TurnTowards turning(space, facingUnit, 3 * dt);
     const Vec3 to = target ? target->position() : Vec3{};
     for (int i = 0; i < group.childCount() && i < num_enemy_stickman; ++i) {
         SceneObject* enemy = group.child(i);
         if (!enemy) continue;
-        enemy->setRotationIn(space, Quat::slerpToUnit(enemy->rotation(), facingUnit, 3 * dt));
+        turning.apply(*enemy);
         if (!target) continue;
         Vec3 from = enemy->position();
         float rate = Vec3::distance(from, to) < 1.5f ? 2.0f : 1.0f;

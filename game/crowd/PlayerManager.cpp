@@ -448,9 +448,8 @@ bool PlayerManager::fightStep() {
     // The stickmen's world poses are written straight into the container's space, taken once:
     // the container stays where it is meanwhile.
     const engine::LocalSpace space(&container);
-    auto turn = [&](SceneObject& b) {
-        b.setRotationIn(space, Quat::slerpToUnit(b.rotation(), facingUnit, dt * 3));
-    };
+    // Each stickman turns through it: a crowd turned as one costs one interpolation.
+    engine::TurnTowards turning(space, facingUnit, dt * 3);
 
     // Turning changes neither the group nor any position, so a group with stickmen left is
     // chased in the same walk over the crowd: each stickman turns, then moves.
@@ -460,7 +459,7 @@ bool PlayerManager::fightStep() {
         for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
             SceneObject* b = container.child(i);
             if (!b) continue;
-            turn(*b);
+            turning.apply(*b);
             const Vec3 from = b->position();
             const float t = engine::clamp01(dt * chaseRate(Vec3::distance(to, from)));
             b->setPositionIn(space, from + (Vec3{to.x, from.y, to.z} - from) * t);
@@ -469,7 +468,7 @@ bool PlayerManager::fightStep() {
     }
 
     for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
-        if (SceneObject* b = container.child(i)) turn(*b);
+        if (SceneObject* b = container.child(i)) turning.apply(*b);
     if (group->childCount() == 0) {
         attack = false;
         if (EnemyManager* enemies = enemy_manager.get())

@@ -61,6 +61,36 @@ TEST(MathTest, SlerpIsClampedAndTakesTheShortWay) {
     EXPECT_NEAR(Quat::angle(Quat::slerp(a, negB, 0.5f), Quat::euler(0, 45, 0)), 0.0f, 0.01f);
 }
 
+TEST(MathTest, RotationByNothingGivesTheFormulasBits) {
+    // The rotation formula written out: the short way for a rotation by nothing must give the
+    // same bits, the sign of a zero and a NaN from an infinity included.
+    auto formula = [](const Quat& q, const Vec3& v) {
+        Vec3 u{q.x, q.y, q.z};
+        Vec3 t = Vec3::cross(u, v) * 2.0f;
+        return v + t * q.w + Vec3::cross(u, t);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Quat nothings[] = {{0, 0, 0, 1}, {-0.0f, 0, -0.0f, 1}, {-0.0f, -0.0f, -0.0f, 1}};
+    const Vec3 vectors[] = {{1.5f, 0, -2.25f}, {-0.0f, 3, 0}, {0, -0.0f, -0.0f},  {inf, 1, 2},
+                            {1, -inf, 0},      {NAN, 0, 1},   {-1e38f, 1e-40f, 7}};
+    for (const Quat& q : nothings) {
+        for (const Vec3& v : vectors) {
+            Vec3 got = q * v, want = formula(q, v);
+            for (int i = 0; i < 3; ++i) {
+                float g = (&got.x)[i], w = (&want.x)[i];
+                if (std::isnan(w)) {
+                    EXPECT_TRUE(std::isnan(g));
+                } else {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(g), std::bit_cast<std::uint32_t>(w))
+                        << "component " << i << " of (" << v.x << ", " << v.y << ", " << v.z << ")";
+                }
+            }
+        }
+    }
+    // A true rotation still turns.
+    expectNear(Quat::euler(0, 90, 0) * Vec3{0, 0, 1}, {1, 0, 0});
+}
+
 TEST(MathTest, EulerRoundTripAndAngleAxis) {
     const Vec3 angles[] = {{0, 0, 0}, {10, 20, 30}, {0, 270, 0}, {45, 0, 0}, {300, 120, 15}, {0, 0, 180}};
     for (const Vec3& e : angles) {

@@ -1,5 +1,6 @@
 // The kept world pose: after any mix of changes and reads it equals, bit for bit, the pose
 // derived afresh from the local poses up the parent chain.
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -82,5 +83,48 @@ TEST_F(CoreTest, KeptWorldPoseFollowsEveryChangeOfTheChain) {
                 ASSERT_EQ(x->worldScale(), want.scale) << "round " << round;
             }
         }
+    }
+}
+
+TEST_F(CoreTest, TurningChildrenTogetherGivesEachTheBitsOfItsOwnTurn) {
+    // Two copies of one crowd: children in runs of shared local rotations and some of their
+    // own, under a turned parent; one more object of another parent goes through the same turn.
+    auto crowd = [&](const char* name) {
+        SceneObject& parent = make(name);
+        parent.setLocalRotation(Quat::euler(0, 30, 0));
+        parent.setLocalPosition({1, 0, 2});
+        for (int i = 0; i < 40; ++i) {
+            SceneObject& c = world.createObject("c", &parent);
+            float yaw = i < 15 ? 0.0f : (i < 30 ? 75.0f : static_cast<float>(i) * 11.0f);
+            c.setLocalRotation(Quat::euler(0, yaw, 0));
+        }
+        return &parent;
+    };
+    SceneObject* together = crowd("together");
+    SceneObject* oneByOne = crowd("oneByOne");
+    SceneObject& other = make("other");
+    other.setLocalRotation(Quat::euler(0, -45, 0));
+    SceneObject& stray = world.createObject("stray", &other);
+    SceneObject& strayCopy = world.createObject("strayCopy", &other);
+    for (int round = 0; round < 30; ++round) {
+        const Quat target = Quat::euler(0, round < 20 ? -120.0f : 170.0f, 0).normalized();
+        const float t = round < 10 ? 0.06f : 0.3f;
+        LocalSpace space(together), spaceOne(oneByOne);
+        TurnTowards turning(space, target, t);
+        for (int i = 0; i < together->childCount(); ++i) {
+            turning.apply(*together->child(i));
+            SceneObject& c = *oneByOne->child(i);
+            c.setRotationIn(spaceOne, Quat::slerpToUnit(c.rotation(), target, t));
+        }
+        turning.apply(stray);
+        strayCopy.setRotation(Quat::slerpToUnit(strayCopy.rotation(), target, t));
+        auto sameBits = [](const SceneObject& a, const SceneObject& b) {
+            Quat qa = a.localRotation(), qb = b.localRotation();
+            return std::memcmp(&qa, &qb, sizeof(Quat)) == 0;
+        };
+        for (int i = 0; i < together->childCount(); ++i)
+            ASSERT_TRUE(sameBits(*together->child(i), *oneByOne->child(i)))
+                << "round " << round << ", child " << i;
+        ASSERT_TRUE(sameBits(stray, strayCopy)) << "round " << round;
     }
 }
