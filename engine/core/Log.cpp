@@ -100,6 +100,26 @@ void installExitFlush() {
 
 }  // namespace
 
+bool detail::formatPositional(fmt::memory_buffer& out, std::string_view format, const ArgWriter* writers,
+                              const void* const* args, std::size_t count) {
+    const char* p = format.data();
+    const char* end = p + format.size();
+    while (p < end) {
+        const auto* open = static_cast<const char*>(std::memchr(p, '{', static_cast<std::size_t>(end - p)));
+        const char* stop = open ? open : end;
+        // A closing brace in the text is an escape or an error: fmt's to decide.
+        if (std::memchr(p, '}', static_cast<std::size_t>(stop - p))) return false;
+        out.append(p, stop);
+        if (!open) break;
+        if (end - open < 3 || open[2] != '}' || open[1] < '0' || open[1] > '9') return false;
+        const auto arg = static_cast<std::size_t>(open[1] - '0');
+        if (arg >= count) return false;
+        writers[arg](out, args[arg]);
+        p = open + 3;
+    }
+    return true;
+}
+
 const char* logLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info:

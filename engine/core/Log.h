@@ -61,6 +61,34 @@ decltype(auto) logArg(const T& v) {
     }
 }
 
+// Writes one argument as "{}" formats it, into a line being built. A type can offer a cheaper
+// writer of the same text: a function logAppend(fmt::memory_buffer&, const T&) found by
+// argument-dependent lookup (3-vectors have one).
+using ArgWriter = void (*)(fmt::memory_buffer& out, const void* arg);
+
+template <class T>
+void appendArg(fmt::memory_buffer& out, const void* arg) {
+    const T& v = *static_cast<const T*>(arg);
+    if constexpr (requires { logAppend(out, v); }) {
+        logAppend(out, v);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        out.append(v.data(), v.data() + v.size());
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long> || std::is_same_v<T, long long> ||
+                         std::is_same_v<T, unsigned> || std::is_same_v<T, unsigned long> ||
+                         std::is_same_v<T, unsigned long long>) {
+        fmt::format_int digits(v);
+        out.append(digits.data(), digits.data() + digits.size());
+    } else {
+        fmt::format_to(fmt::appender(out), "{}", v);
+    }
+}
+
+// Builds the line when the format holds only text and placeholders "{0}" to "{9}" naming
+// arguments that exist, as the game's lines do; false, with `out` in any state, for anything
+// else (escaped braces, format specs, a missing argument), which fmt then formats.
+bool formatPositional(fmt::memory_buffer& out, std::string_view format, const ArgWriter* writers,
+                      const void* const* args, std::size_t count);
+
 }  // namespace detail
 
 class Log {
@@ -131,6 +159,10 @@ class Log {
     template <class... Args>
     static void formatInto(fmt::memory_buffer& out, std::string_view format, const Args&... args) {
         try {
+            const detail::ArgWriter writers[] = {&detail::appendArg<Args>...};
+            const void* const pointers[] = {static_cast<const void*>(&args)...};
+            if (detail::formatPositional(out, format, writers, pointers, sizeof...(Args))) return;
+            out.clear();
             fmt::vformat_to(fmt::appender(out), fmt::string_view(format.data(), format.size()),
                             fmt::make_format_args(args...));
         } catch (const fmt::format_error&) {

@@ -160,11 +160,16 @@ std::size_t formatFixed2(float v, char* out) {
         auto end = fmt::format_to_n(out, kFixed2Chars, "{:.2f}", v);
         return static_cast<std::size_t>(end.out - out);
     }
-    // v = m * 2^e exactly, m a 24-bit integer; hundredths = m * 100 * 2^e, rounded.
-    int e = 0;
-    float frac = std::frexp(std::fabs(v), &e);
-    auto m = static_cast<std::uint64_t>(std::ldexp(frac, 24));
-    e -= 24;
+    // v = m * 2^e exactly, m the significand as an integer (with its hidden bit when normal);
+    // hundredths = m * 100 * 2^e, rounded. Read off the bits: cheaper than frexp and ldexp.
+    const std::uint32_t bits = bitsOf(v) & 0x7fffffffu;
+    const auto biased = static_cast<int>(bits >> 23);
+    std::uint64_t m = bits & 0x7fffffu;
+    int e = -149;
+    if (biased != 0) {
+        m |= 0x800000u;
+        e = biased - 150;
+    }
     std::uint64_t n = m * 100;
     std::uint64_t hundredths;
     if (e >= 0) {

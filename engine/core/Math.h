@@ -164,26 +164,43 @@ std::size_t formatFixed2(float v, char* out);
 
 }  // namespace engine
 
+namespace engine {
+
+// A 3-vector as log lines print it, "(1.00, -2.50, 0.00)": two decimals, and no sign on a value
+// that prints as zero. `out` needs kVec3Chars; returns the number of characters.
+constexpr std::size_t kVec3Chars = 3 * kFixed2Chars + 8;
+inline std::size_t formatVec3(const Vec3& v, char* out) {
+    // A value that prints as zero prints without a sign ("0.00", never "-0.00").
+    auto unsigned0 = [](float f) { return (f >= -0.005f && f <= 0.005f) ? 0.0f : f; };
+    std::size_t n = 0;
+    out[n++] = '(';
+    n += formatFixed2(unsigned0(v.x), out + n);
+    out[n++] = ',';
+    out[n++] = ' ';
+    n += formatFixed2(unsigned0(v.y), out + n);
+    out[n++] = ',';
+    out[n++] = ' ';
+    n += formatFixed2(unsigned0(v.z), out + n);
+    out[n++] = ')';
+    return n;
+}
+
+// The log's writer of a 3-vector: the same text as fmt's, without fmt's argument handling.
+inline void logAppend(fmt::memory_buffer& out, const Vec3& v) {
+    char text[kVec3Chars];
+    out.append(text, text + formatVec3(v, text));
+}
+
+}  // namespace engine
+
 template <>
 struct fmt::formatter<engine::Vec3> {
     constexpr auto parse(format_parse_context& ctx) { return ctx.begin(); }
     template <class Ctx>
     auto format(const engine::Vec3& v, Ctx& ctx) const {
-        char text[3 * engine::kFixed2Chars + 8];
-        std::size_t n = 0;
-        text[n++] = '(';
-        n += engine::formatFixed2(unsigned0(v.x), text + n);
-        text[n++] = ',';
-        text[n++] = ' ';
-        n += engine::formatFixed2(unsigned0(v.y), text + n);
-        text[n++] = ',';
-        text[n++] = ' ';
-        n += engine::formatFixed2(unsigned0(v.z), text + n);
-        text[n++] = ')';
-        return std::copy(text, text + n, ctx.out());
+        char text[engine::kVec3Chars];
+        return std::copy(text, text + engine::formatVec3(v, text), ctx.out());
     }
-    // A value that prints as zero prints without a sign ("0.00", never "-0.00").
-    static float unsigned0(float f) { return (f >= -0.005f && f <= 0.005f) ? 0.0f : f; }
 };
 
 template <>

@@ -66,6 +66,15 @@ TEST_F(LogTest, FormatsValuesAsTheGameWritesThem) {
         {Log::format("{0}", std::string("Çalışıyor")), "Çalışıyor"},
         {Log::format("broken {0", 3), "broken {0"},
         {Log::format("missing {1}", 3), "missing {1}"},
+        // Whatever is not a plain "{N}" is fmt's to format, escapes and specs included.
+        {Log::format("{{0}} is {0}", 5), "{0} is 5"},
+        {Log::format("{0:.1f} and {1:>3}", 2.25, 7), "2.2 and   7"},
+        {Log::format("{} then {}", "a", 'b'), "a then b"},
+        {Log::format("closing }} and {0}", -7), "closing } and -7"},
+        {Log::format("lone } {0}", 1), "lone } {0}"},
+        {Log::format("{2}{0}{1}", 'c', std::string_view("view"), -9223372036854775807LL - 1),
+         "-9223372036854775808cview"},
+        {Log::format("{0} {1}", 18446744073709551615ULL, static_cast<short>(-3)), "18446744073709551615 -3"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
