@@ -18,6 +18,7 @@
 // deactivating runs the disable steps and stops the timed sequences hosted on the subtree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,33 @@ namespace engine {
 class ObjectStore;
 class SceneObject;
 class World;
+
+namespace detail {
+
+// dynamic_cast<T*>(component), remembered per dynamic type: whether a component type is a T,
+// and where its T part lies, never changes, and a scene holds only a few dozen component
+// types, while a crowd's thousand copies each ask for their colliders and animators. Each T
+// keeps a small table, by the address of the type's type_info; a component derives from
+// Component once, so the T part lies at one offset from it in every object of its type.
+template <class T>
+T* componentAs(Component* c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static thread_local Known known[8];
+    const std::type_info* type = &typeid(*c);
+    Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 8];
+    if (k.type != type) {
+        T* p = dynamic_cast<T*>(c);
+        k = {type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0, p != nullptr};
+        return p;
+    }
+    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+}
+
+}  // namespace detail
 
 // The conversion from world space into the local space of one parent's children (or of root
 // objects, for none), as setPosition and setRotation make it. Taken once, it serves writes to
@@ -185,7 +213,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     T* getComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto p = dynamic_cast<T*>(c.get())) return p;
+                if (auto p = detail::componentAs<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
@@ -193,7 +221,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+                if (auto p = detail::componentAs<T>(c.get())) out.push_back(p);
         return out;
     }
     // On this object or the nearest ancestor that has one.

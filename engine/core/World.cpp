@@ -267,6 +267,7 @@ SceneObject& World::cloneTree(const SceneObject& source) {
             o->localRotation_ = src->localRotation_;
             o->localScale_ = src->localScale_;
             if (s.parents[i] >= 0) o->attachTo(s.made[static_cast<std::size_t>(s.parents[i])].get());
+            o->components_.reserve(src->components_.size());
             for (const auto& c : src->components_) {
                 if (c->destroyed_) continue;
                 std::shared_ptr<Component> copy = c->cloner_(*c);

@@ -199,6 +199,38 @@ TEST_F(CoreTest, LookupsSeeActiveObjectsInCreationOrder) {
     EXPECT_FALSE(zone.compareTag("enemy"));
 }
 
+namespace {
+
+// A component whose Component part is its second base, so that it lies away from the start.
+struct Tally {
+    virtual ~Tally() = default;
+    int count = 0;
+};
+class TalliedProbe : public Tally, public Probe {};
+
+}  // namespace
+
+TEST_F(CoreTest, ComponentLookupsByTypeAnswerAsACastWouldInAnyOrder) {
+    // Asked in turns, so that every type's remembered answer is used again after the others.
+    SceneObject& o = make("mixed");
+    SphereCollider& sphere = o.addComponent<SphereCollider>();
+    TalliedProbe& tallied = o.addComponent<TalliedProbe>();
+    o.addComponent<BoxCollider>();
+    SceneObject& plain = make("plain");
+    Probe& probe = plain.addComponent<Probe>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(o.getComponent<Collider>(), &sphere);
+        EXPECT_EQ(o.getComponent<Probe>(), &tallied);
+        EXPECT_EQ(o.getComponent<Tally>(), static_cast<Tally*>(&tallied));
+        EXPECT_EQ(o.getComponents<Collider>().size(), 2u);
+        EXPECT_EQ(plain.getComponent<Tally>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Probe>(), &probe);
+        EXPECT_EQ(plain.getComponent<Collider>(), nullptr);
+    }
+    o.getComponent<Tally>()->count = 3;
+    EXPECT_EQ(tallied.count, 3);
+}
+
 TEST_F(CoreTest, SendMessageByNameReachesEveryAnsweringComponent) {
     SceneObject& o = make("GameManager");
     Answering& first = o.addComponent<Answering>();
