@@ -72,8 +72,15 @@ void SceneObject::parentFrameChanged() {
 void SceneObject::invalidatePositions() {
     positionValid_ = false;
     notifyPoseWatchers(false);
-    for (SceneObject* c : children_)
+    // A crowd's container reaches thousands of children here whenever it moves.
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetchBytes<kHotBytes>(children_[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead / 2 < n)
+            if (const SceneObject* ahead = children_[i + kPrefetchAhead / 2]) ahead->prefetchPoseWatcher();
+        SceneObject* c = children_[i];
         if (c && c->positionValid_) c->invalidatePositions();
+    }
 }
 
 void SceneObject::notifyPoseWatchersNow(bool frame) {
@@ -229,7 +236,11 @@ void SceneObject::closeGapsNow() const {
     auto end = std::remove(children_.begin(), children_.end(), nullptr);
     children_.erase(end, children_.end());
     holes_ = 0;
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->indexInParent_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (i + kPrefetchAhead < children_.size())
+            prefetchBytes<1>(&children_[i + kPrefetchAhead]->indexInParent_);
+        children_[i]->indexInParent_ = static_cast<int>(i);
+    }
 }
 
 void SceneObject::attachTo(SceneObject* parent) {

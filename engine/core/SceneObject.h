@@ -29,6 +29,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -177,6 +178,25 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void translateWorld(const Vec3& delta) { setPosition(position() + delta); }
     // Rotates about one of its own axes.
     void rotate(const Vec3& axis, float degrees);
+
+    // A walk over the children by index that reads or writes their poses calls this at each
+    // index: it asks for the pose of the child kPrefetchAhead further on, and for what hears of
+    // pose changes (a collider) of the child half as far on (see Prefetch.h). Changes nothing.
+    void prefetchChildren(int index) const {
+        closeGaps();
+        if (index < 0) return;
+        const auto far = static_cast<std::size_t>(index) + kPrefetchAhead;
+        const auto near = static_cast<std::size_t>(index) + kPrefetchAhead / 2;
+        if (far < children_.size()) children_[far]->prefetchPose();
+        if (near < children_.size()) children_[near]->prefetchPoseWatcher();
+    }
+    // The same for one object: its pose and place among its siblings.
+    void prefetchPose() const { prefetchBytes<kHotBytes>(this); }
+    // And the component told of its pose changes; it reads this object, so a walk calls it on
+    // an object whose pose it asked for some steps before.
+    void prefetchPoseWatcher() const {
+        if (poseWatchers_ == 1) prefetchBytes<kWatcherBytes>(poseWatcher_);
+    }
 
     SceneObject* parent() const { return parent_; }
     // Re-parents (nullptr: to the root). keepWorldPose keeps the world position and rotation.
@@ -343,18 +363,22 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Components told of pose changes (Component::watchPose): how many, and the first, so that
     // the usual single watcher is reached without a look at every component.
     std::uint8_t poseWatchers_ = 0;
+    bool destroyPending_ = false;
+    bool dead_ = false;
+    bool survivor_ = false;
+    int layer_ = 0;
     Component* poseWatcher_ = nullptr;
     // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
     mutable std::vector<SceneObject*> children_;
     mutable int holes_ = 0;
     // Position in the parent's children_, gaps counted.
     mutable int indexInParent_ = -1;
+    // The fields above, read by the walks over a crowd, in bytes from the object's start.
+    static constexpr std::size_t kHotBytes = 176;
+    // What those walks read of a pose watcher: all of a sphere collider.
+    static constexpr std::size_t kWatcherBytes = 136;
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool destroyPending_ = false;
-    bool dead_ = false;
-    bool survivor_ = false;
     // Incremented each time the object leaves the active hierarchy; sequences hosted on it
     // compare it to stop themselves.
     unsigned deactivations_ = 0;

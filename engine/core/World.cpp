@@ -416,11 +416,24 @@ void World::applyDestructions() {
     // Components and objects go last: sequence frames and services may still hold handles
     // into them.
     dyingComponents.clear();
+    // The dead leave objects_ keeping the order of both parts, and are freed in their order.
+    // The scan reads every object of the world, a crowd's thousands included: each is asked for
+    // some steps ahead.
     std::vector<std::shared_ptr<SceneObject>> dying;
-    auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const std::shared_ptr<SceneObject>& o) { return !o->dead_; });
-    dying.assign(std::make_move_iterator(it), std::make_move_iterator(objects_.end()));
-    objects_.erase(it, objects_.end());
+    dying.reserve(killed.size());
+    const std::size_t n = objects_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) prefetchBytes<1>(&objects_[i + kPrefetchAhead]->dead_);
+        std::shared_ptr<SceneObject>& o = objects_[i];
+        if (o->dead_) {
+            dying.push_back(std::move(o));
+            continue;
+        }
+        if (kept != i) objects_[kept] = std::move(o);
+        ++kept;
+    }
+    objects_.resize(kept);
     dying.clear();
 }
 

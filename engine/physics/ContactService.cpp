@@ -22,6 +22,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -166,7 +167,16 @@ void ContactService::refresh(std::size_t slot, bool frame) {
 void ContactService::refreshDirty() {
     if (dirty_.empty()) return;
     groupsStale_ = true;
-    for (std::uint32_t slot : dirty_) {
+    // The colliders of a moving crowd lie all over the heap: each is asked for some steps
+    // ahead, then its object (whose place the collider holds) half as far.
+    const std::size_t n = dirty_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kPrefetchAhead < n)
+            prefetchBytes<sizeof(SphereCollider)>(slots_[dirty_[k + kPrefetchAhead]].collider);
+        if (k + kPrefetchAhead / 2 < n)
+            if (const Collider* ahead = slots_[dirty_[k + kPrefetchAhead / 2]].collider)
+                ahead->object().prefetchPose();
+        const std::uint32_t slot = dirty_[k];
         Collider* c = slots_[slot].collider;
         bool frame = true;
         if (c) {

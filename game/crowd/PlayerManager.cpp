@@ -457,6 +457,7 @@ bool PlayerManager::fightStep() {
     if (e) {
         const Vec3 to = e->position();
         for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
+            container.prefetchChildren(i);
             SceneObject* b = container.child(i);
             if (!b) continue;
             turning.apply(*b);
@@ -467,8 +468,10 @@ bool PlayerManager::fightStep() {
         return true;
     }
 
-    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i)
+    for (int i = 0; i < num_player_stickman && i < container.childCount(); ++i) {
+        container.prefetchChildren(i);
         if (SceneObject* b = container.child(i)) turning.apply(*b);
+    }
     if (group->childCount() == 0) {
         attack = false;
         if (EnemyManager* enemies = enemy_manager.get())

@@ -23,7 +23,33 @@ class Holder : public Component {
     }
 };
 
+// Notes in the journal when it is freed.
+class Freed : public Component {
+  public:
+    ~Freed() override { journal.push_back("freed " + object().name()); }
+};
+
 }  // namespace
+
+TEST_F(CoreTest, DestroyedObjectsLeaveInCreationOrderAndTheRestKeepIt) {
+    // More objects than a walk asks for ahead of itself, with the dead spread over all of it:
+    // the first, the last, a run, a parent whose child was made after it and one alone.
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(&make(std::to_string(i)));
+        made.back()->addComponent<Freed>();
+    }
+    SceneObject& child = world.createObject("child of 7", made[7]);
+    child.addComponent<Freed>();
+    for (int i : {39, 0, 7, 20, 21, 22, 33}) world.destroy(*made[static_cast<std::size_t>(i)]);
+    step();
+    std::string left;
+    for (const auto& o : world.objects()) left += o->name() + " ";
+    EXPECT_EQ(left,
+              "1 2 3 4 5 6 8 9 10 11 12 13 14 15 16 17 18 19 23 24 25 26 27 28 29 30 31 32 34 35 36 37 38 ");
+    EXPECT_EQ(journal, (std::vector<std::string>{"freed 0", "freed 7", "freed 20", "freed 21", "freed 22",
+                                                 "freed 33", "freed 39", "freed child of 7"}));
+}
 
 TEST_F(CoreTest, DestroyedSubtreeReadsMissingOnlyAfterTheEndOfTheFrame) {
     SceneObject& parent = make("parent");
