@@ -302,11 +302,18 @@ void Frontend::render(engine::World& world, bool capture) {
     SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
     SDL_RenderClear(renderer_);
     auto w = static_cast<float>(width_), h = static_cast<float>(height_);
-    View view = View::ofMainCamera(w, h);
-    scene_.build(world, view);
-    scene_.draw(renderer_);
-    drawWorldLabels(renderer_, *text_, scene_.labels());
-    drawUi(renderer_, *text_, world, h);
+    const UiPlan ui = planUi(world, w, h);
+    // Under a panel that hides the whole frame (the end-of-level backdrop) the world would be
+    // drawn for nothing.
+    if (ui.coversFrame) {
+        scene_.clear();
+    } else {
+        View view = View::ofMainCamera(w, h);
+        scene_.build(world, view);
+        scene_.draw(renderer_);
+        drawWorldLabels(renderer_, *text_, scene_.labels());
+    }
+    drawUi(renderer_, *text_, ui, h);
     ads_.draw(renderer_, *text_, world, w, h);
     devMenu_.draw(renderer_, *text_, world, w, h);
     text_->endFrame();

@@ -77,11 +77,15 @@ bool SceneRenderer::visible(const Vec3& centre, float radius, const View& view, 
     return true;
 }
 
-void SceneRenderer::build(const engine::World& world, const View& view) {
+void SceneRenderer::clear() {
     items_.clear();
     vertices_.clear();
     runs_.clear();
     labels_.clear();
+}
+
+void SceneRenderer::build(const engine::World& world, const View& view) {
+    clear();
 
     // Side planes of the view through the camera, as inward-facing unit normals in camera space.
     const float hw = view.width * 0.5f, hh = view.height * 0.5f;

@@ -44,6 +44,8 @@ struct PlacedLabel {
 class SceneRenderer {
   public:
     void build(const engine::World& world, const View& view);
+    // Forgets the last build: a frame that draws no world.
+    void clear();
     void draw(SDL_Renderer* renderer) const;
 
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }

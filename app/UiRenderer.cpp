@@ -67,7 +67,9 @@ SDL_FRect toSdlRect(const engine::ScreenRect& r, float frameHeight) {
 
 void fillRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color c) {
     if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // An opaque colour blends to itself: drawn without blending, which the software renderer
+    // does as a plain fill, several times faster.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer, &rect);
 }
@@ -88,19 +90,57 @@ engine::Color buttonLook(const engine::Color& c, bool interactable, bool hovered
     return c;
 }
 
-void drawUi(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, float frameHeight) {
-    auto& ui = world.service<engine::UiSystem>();
-    for (engine::SceneObject* o : ui.drawOrder()) {
-        auto rect = engine::screenRectOf(*o);
-        const engine::Canvas* canvas = engine::canvasOf(*o);
-        if (!rect || !canvas) continue;
-        float scale = canvas->scale();
-        SDL_FRect box = toSdlRect(*rect, frameHeight);
-        // A rectangle from bad layout numbers (NaN, huge) is not drawn: SDL takes it to integers.
-        constexpr float kMax = 1e6f;
-        if (!(std::fabs(box.x) < kMax && std::fabs(box.y) < kMax && std::fabs(box.w) < kMax &&
-              std::fabs(box.h) < kMax))
+namespace {
+
+// The object's screen rectangle as SDL draws it, and its canvas's scale; false when it has no
+// place on a canvas or its rectangle comes from bad layout numbers (NaN, huge), which SDL
+// would take to integers.
+bool placeOf(const engine::SceneObject& o, float frameHeight, SDL_FRect& box, float& scale) {
+    auto rect = engine::screenRectOf(o);
+    const engine::Canvas* canvas = engine::canvasOf(o);
+    if (!rect || !canvas) return false;
+    scale = canvas->scale();
+    box = toSdlRect(*rect, frameHeight);
+    constexpr float kMax = 1e6f;
+    return std::fabs(box.x) < kMax && std::fabs(box.y) < kMax && std::fabs(box.w) < kMax &&
+           std::fabs(box.h) < kMax;
+}
+
+// Every pixel of the frame, as the rectangle is given and as the software renderer takes it
+// to integers (by truncation).
+bool coversFrame(const SDL_FRect& box, float width, float height) {
+    auto x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+    auto w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+    return box.x <= 0 && box.y <= 0 && box.x + box.w >= width && box.y + box.h >= height && x <= 0 &&
+           y <= 0 && static_cast<float>(x + w) >= width && static_cast<float>(y + h) >= height;
+}
+
+}  // namespace
+
+UiPlan planUi(engine::World& world, float frameWidth, float frameHeight) {
+    UiPlan plan;
+    plan.order = world.service<engine::UiSystem>().drawOrder();
+    for (std::size_t i = plan.order.size(); i-- > 0;) {
+        const engine::SceneObject& o = *plan.order[i];
+        auto* p = o.getComponent<engine::Panel>();
+        SDL_FRect box;
+        float scale = 1;
+        if (!p || !p->enabled() || toSdlColor(p->color).a != 255 || !placeOf(o, frameHeight, box, scale) ||
+            !coversFrame(box, frameWidth, frameHeight))
             continue;
+        plan.first = i;
+        plan.coversFrame = true;
+        break;
+    }
+    return plan;
+}
+
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight) {
+    for (std::size_t i = plan.first; i < plan.order.size(); ++i) {
+        engine::SceneObject* o = plan.order[i];
+        SDL_FRect box;
+        float scale = 1;
+        if (!placeOf(*o, frameHeight, box, scale)) continue;
         if (auto* p = o->getComponent<engine::Panel>(); p && p->enabled())
             fillRect(renderer, box, toSdlColor(p->color));
         if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {

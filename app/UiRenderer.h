@@ -8,9 +8,13 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace engine {
+class SceneObject;
 class World;
 struct ScreenRect;
 }  // namespace engine
@@ -28,6 +32,16 @@ void outlineRect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color color)
 // How a button of `color` looks in a state.
 engine::Color buttonLook(const engine::Color& color, bool interactable, bool hovered, bool pressed);
 
-void drawUi(SDL_Renderer* renderer, TextRenderer& text, engine::World& world, float frameHeight);
+// What a frame's screen interface draws: its objects in draw order, from `first` on. Nothing
+// drawn before an enabled opaque panel that covers the whole frame shows, the world under the
+// interface included, so `first` is the last such panel and `coversFrame` says there is one.
+struct UiPlan {
+    std::vector<engine::SceneObject*> order;
+    std::size_t first = 0;
+    bool coversFrame = false;
+};
+UiPlan planUi(engine::World& world, float frameWidth, float frameHeight);
+
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight);
 
 }  // namespace frontend

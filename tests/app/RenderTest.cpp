@@ -154,3 +154,51 @@ TEST_F(RenderTest, BadNumbersInSceneDataDrawNothingAndDoNotCrash) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, APanelHidingTheWholeFrameLeavesTheWorldUndrawnAndTheFrameAlike) {
+    ASSERT_TRUE(frontend.ok());
+    auto& box = world.createObject("Box");
+    box.setLocalPosition({0, 0.5f, 4});
+    box.addComponent<engine::Shape>(engine::ShapeKind::Box, engine::Color{1, 0, 0, 1});
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& backdrop = world.createObject("Backdrop", &canvas);
+    auto& rect = backdrop.addComponent<engine::UiRect>();
+    auto& panel = backdrop.addComponent<engine::Panel>();
+    // Drawn over the backdrop: still shows.
+    auto& card = world.createObject("Card", &canvas);
+    card.addComponent<engine::UiRect>().place({0.5f, 0.85f}, {400, 400});
+    card.addComponent<engine::Panel>().color = {0, 1, 0, 1};
+
+    struct Case {
+        const char* what;
+        float margin;
+        float alpha;
+        bool enabled;
+        int worldItems;
+    };
+    const Case cases[] = {
+        {"opaque over all of it", 0, 1, true, 0},
+        {"see-through", 0, 0.99f, true, 1},
+        {"a few pixels short of the edges", 10, 1, true, 1},
+        {"switched off", 0, 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        rect.stretch(c.margin);
+        panel.color = {0.1f, 0.2f, 0.6f, c.alpha};
+        panel.setEnabled(c.enabled);
+        step();
+        frontend.render(world);
+        EXPECT_EQ(frontend.scene().drawnItems(), c.worldItems) << c.what;
+        if (c.worldItems == 0) {
+            Rgb onBox = at(screenOf({0, 0.5f, 4})), corner = at({1, 1});
+            EXPECT_EQ(onBox.r, corner.r) << c.what;
+            EXPECT_EQ(onBox.g, corner.g) << c.what;
+            EXPECT_EQ(onBox.b, corner.b) << c.what;
+            EXPECT_TRUE(frontend.scene().labels().empty());
+        }
+        Rgb onCard = at({150, 75});
+        EXPECT_GT(onCard.g, 200) << c.what;
+        EXPECT_LT(onCard.r, 40) << c.what;
+    }
+}
