@@ -13,6 +13,7 @@
 #include "engine/io/Files.h"
 #include "support/IsolatedTest.h"
 #include "support/ReferenceJson.h"
+#include "support/UnreadablePaths.h"
 
 using engine::Files;
 using engine::Preferences;
@@ -155,24 +156,7 @@ TEST_F(PreferencesTest, SectionsItDoesNotKnowAreKept) {
 // Nothing at the store's path hangs the start or costs its size in memory: a FIFO, a sparse
 // file of 30 GB and a loop of links are each refused and set aside like any unreadable file.
 TEST_F(PreferencesTest, PathThatIsNoReadableFileIsSetAside) {
-    struct Case {
-        const char* name;
-        void (*make)(const std::string& path);
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-         "is a FIFO, not a regular file"},
-        {"sparse 30 GB",
-         [](const std::string& p) {
-             ASSERT_TRUE(Files::writeText(p, "{}"));
-             ASSERT_EQ(::truncate(p.c_str(), 30'000'000'000LL), 0);
-         },
-         "the file is 30000000000 bytes, more than the limit of 67108864 bytes"},
-        {"link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
-         "Too many levels of symbolic links"},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnreadablePath& c : testing_support::unreadablePaths(67108864)) {
         SCOPED_TRACE(c.name);
         TempDir fresh;
         std::string path = fresh / Preferences::kFileName;

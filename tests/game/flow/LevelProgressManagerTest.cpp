@@ -16,6 +16,7 @@
 #include "engine/io/Json.h"
 #include "support/FlowFixture.h"
 #include "support/ReferenceJson.h"
+#include "support/UnreadablePaths.h"
 
 using engine::Files;
 using engine::LogLevel;
@@ -152,24 +153,7 @@ TEST_F(ProgressTest, UnreadableFileIsSetAsideAndReplacedByTheDefault) {
 // sparse 30 GB file would have been read whole), or cannot even be looked at: an error, not
 // "no file", and the same set-aside and default record.
 TEST_F(ProgressTest, PathThatIsNoReadableFileIsAnErrorAndSetAside) {
-    struct Case {
-        const char* name;
-        void (*make)(const std::string& path);
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-         "is a FIFO, not a regular file"},
-        {"sparse 30 GB",
-         [](const std::string& p) {
-             ASSERT_TRUE(Files::writeText(p, "{}"));
-             ASSERT_EQ(::truncate(p.c_str(), 30'000'000'000LL), 0);
-         },
-         "the file is 30000000000 bytes, more than the limit of 1048576 bytes"},
-        {"link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
-         "Too many levels of symbolic links"},
-    };
-    for (const Case& c : cases) {
+    for (const testing_support::UnreadablePath& c : testing_support::unreadablePaths(1048576)) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(progressPath());
         c.make(progressPath());
