@@ -85,7 +85,7 @@ void appendArg(fmt::memory_buffer& out, const void* arg) {
 
 // Builds the line when the format holds only text and placeholders "{0}" to "{9}" naming
 // arguments that exist, as the game's lines do; false, with `out` in any state, for anything
-// else (escaped braces, format specs, a missing argument), which fmt then formats.
+// else (escaped braces, width or precision options, a missing argument), which fmt then formats.
 bool formatPositional(fmt::memory_buffer& out, std::string_view format, const ArgWriter* writers,
                       const void* const* args, std::size_t count);
 

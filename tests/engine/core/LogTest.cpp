@@ -66,7 +66,7 @@ TEST_F(LogTest, FormatsValuesAsTheGameWritesThem) {
         {Log::format("{0}", std::string("Çalışıyor")), "Çalışıyor"},
         {Log::format("broken {0", 3), "broken {0"},
         {Log::format("missing {1}", 3), "missing {1}"},
-        // Whatever is not a plain "{N}" is fmt's to format, escapes and specs included.
+        // Whatever is not a plain "{N}" is fmt's to format, escapes and width or precision options included.
         {Log::format("{{0}} is {0}", 5), "{0} is 5"},
         {Log::format("{0:.1f} and {1:>3}", 2.25, 7), "2.2 and   7"},
         {Log::format("{} then {}", "a", 'b'), "a then b"},
