@@ -299,18 +299,20 @@ void Frontend::windowEvent(engine::World& world, const SDL_WindowEvent& e) {
 void Frontend::render(engine::World& world, bool capture) {
     if (!renderer_) return;
     updateSize();
-    SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
-    SDL_RenderClear(renderer_);
     auto w = static_cast<float>(width_), h = static_cast<float>(height_);
     const UiPlan ui = planUi(world, w, h);
-    // Under a panel that hides the whole frame (the end-of-level backdrop) the world would be
-    // drawn for nothing.
+    // Under a panel that hides the whole frame (the end-of-level backdrop) the sky and the
+    // world would be drawn for nothing: the panel, opaque, replaces every pixel.
+    if (!ui.coversFrame) {
+        SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
+        SDL_RenderClear(renderer_);
+    }
     if (ui.coversFrame) {
         scene_.clear();
     } else {
         View view = View::ofMainCamera(w, h);
         scene_.build(world, view);
-        scene_.draw(renderer_);
+        scene_.draw(renderer_, frame_);
         drawWorldLabels(renderer_, *text_, scene_.labels());
     }
     drawUi(renderer_, *text_, ui, h);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/TriangleFill.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -157,8 +158,13 @@ void SceneRenderer::build(const engine::World& world, const View& view) {
     for (const auto& l : labels) labels_.push_back(l.second);
 }
 
-void SceneRenderer::draw(SDL_Renderer* renderer) const {
+void SceneRenderer::draw(SDL_Renderer* renderer, SDL_Surface* target) const {
+    const bool direct = target && canFillDirectly(renderer, target);
     for (const Run& r : runs_) {
+        if (direct && !r.blend) {
+            fillTriangles(renderer, target, vertices_.data() + r.first, r.count);
+            continue;
+        }
         SDL_SetRenderDrawBlendMode(renderer, r.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, nullptr, vertices_.data() + r.first, r.count, nullptr, 0);
     }

@@ -5,8 +5,10 @@
 // (sprites lie between shape orders -1 and 0), clips their faces against the near plane,
 // shades them with one fixed light and appends the triangles to a single vertex list;
 // draw() hands that list to SDL in one SDL_RenderGeometry call per run of opaque or
-// translucent triangles. Nothing is uploaded per object and no texture is used, so the cost is
-// the vertex building (linear in the number of shapes) plus the rasterising.
+// translucent triangles, or, given the software renderer's target surface, writes the opaque
+// runs into it itself with SDL's pixels (TriangleFill), row spans in place of SDL's scan of
+// each triangle's bounding rectangle. Nothing is uploaded per object and no texture is used,
+// so the cost is the vertex building (linear in the number of shapes) plus the rasterising.
 //
 // Opaque triangles are drawn without blending on purpose: SDL's software renderer blends each
 // triangle through a temporary surface of its own, which costs an allocation per triangle.
@@ -46,7 +48,9 @@ class SceneRenderer {
     void build(const engine::World& world, const View& view);
     // Forgets the last build: a frame that draws no world.
     void clear();
-    void draw(SDL_Renderer* renderer) const;
+    // With `target`, the surface a software renderer draws into, opaque triangles are written
+    // straight into it (TriangleFill), with the pixels SDL would give them.
+    void draw(SDL_Renderer* renderer, SDL_Surface* target = nullptr) const;
 
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     // Shapes, sprites and effects drawn by the last build.

@@ -1,0 +1,170 @@
+#include "app/TriangleFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace frontend {
+
+namespace {
+
+// A vertex in the software renderer's fixed point: whole pixels, doubled.
+struct Fixed {
+    std::int64_t x, y;
+};
+
+// Vertices beyond this are left to SDL: its conversion to int would not hold them.
+constexpr float kMaxCoordinate = 1e8f;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t d) {
+    std::int64_t q = a / d;
+    return (a % d != 0 && a < 0) ? q - 1 : q;
+}
+
+// (b - a) x (c - a).
+std::int64_t cross(Fixed a, Fixed b, std::int64_t cx, std::int64_t cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The top-left rule: pixel centres exactly on an edge belong to the triangle only when the
+// edge is a top or a left one.
+bool isTopLeft(Fixed a, Fixed b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// One edge's test at pixel column x of a row: c + m * x >= 0.
+struct EdgeRow {
+    std::int64_t c, m;
+};
+
+// False when the triangle is one the software renderer must fill itself.
+bool toFixed(const SDL_Vertex* v, Fixed* out) {
+    std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float x = v[i].position.x, y = v[i].position.y;
+        if (!(std::fabs(x) < kMaxCoordinate && std::fabs(y) < kMaxCoordinate)) return false;
+        out[i] = {2 * static_cast<std::int64_t>(static_cast<int>(x)),
+                  2 * static_cast<std::int64_t>(static_cast<int>(y))};
+        minX = i == 0 ? out[i].x : std::min(minX, out[i].x);
+        maxX = i == 0 ? out[i].x : std::max(maxX, out[i].x);
+        minY = i == 0 ? out[i].y : std::min(minY, out[i].y);
+        maxY = i == 0 ? out[i].y : std::max(maxY, out[i].y);
+    }
+    const SDL_Color& c = v[0].color;
+    for (int i = 1; i < 3; ++i) {
+        const SDL_Color& o = v[i].color;
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
+    }
+    return maxX - minX <= 2 * kMaxTriangleExtent && maxY - minY <= 2 * kMaxTriangleExtent;
+}
+
+void fill(SDL_Surface* surface, const Fixed* d, Uint32 color) {
+    const std::int64_t area = cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+
+    // The bounding rectangle as the software renderer takes it: its width is the span of the
+    // doubled coordinates halved, so the last column or row a vertex reaches may be left out.
+    const std::int64_t minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const std::int64_t minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+    const std::int64_t rx = minX >> 1, ry = minY >> 1, rw = (maxX - minX) >> 1, rh = (maxY - minY) >> 1;
+    if (rw <= 0 || rh <= 0) return;
+    const std::int64_t x0 = std::max<std::int64_t>(rx, 0), x1 = std::min<std::int64_t>(rx + rw, surface->w);
+    const std::int64_t y0 = std::max<std::int64_t>(ry, 0), y1 = std::min<std::int64_t>(ry + rh, surface->h);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    // Edge k runs between the two vertices other than k.
+    const Fixed from[3] = {d[1], d[2], d[0]}, to[3] = {d[2], d[0], d[1]};
+    std::int64_t bias[3], slope[3];
+    for (int k = 0; k < 3; ++k) {
+        bias[k] = isTopLeft(from[k], to[k], clockwise) ? 0 : -1;
+        slope[k] = -2 * sign * (to[k].y - from[k].y);
+    }
+    auto* row = static_cast<Uint8*>(surface->pixels) + y0 * surface->pitch;
+    for (std::int64_t y = y0; y < y1; ++y, row += surface->pitch) {
+        const std::int64_t cy = 2 * y + 1;
+        std::int64_t lo = x0, hi = x1 - 1;
+        for (int k = 0; k < 3 && lo <= hi; ++k) {
+            const Fixed a = from[k], b = to[k];
+            // The edge's test at column 0 of this row (centre x = 1).
+            const EdgeRow e{sign * ((b.x - a.x) * (cy - a.y) - (b.y - a.y) * (1 - a.x)) + bias[k], slope[k]};
+            if (e.m == 0) {
+                if (e.c < 0) hi = lo - 1;
+            } else if (e.m > 0) {
+                lo = std::max(lo, -floorDiv(e.c, e.m));
+            } else {
+                hi = std::min(hi, floorDiv(e.c, -e.m));
+            }
+        }
+        if (lo <= hi) std::fill_n(reinterpret_cast<Uint32*>(row) + lo, hi - lo + 1, color);
+    }
+}
+
+// The corners of one upright rectangle. SDL draws two such triangles in a row that make the
+// rectangle as a filled rectangle, whose pixels differ from the triangles' own: pairs like
+// these are left to SDL.
+bool maybeRectangle(const SDL_Vertex* v) {
+    float xs[2], ys[2];
+    int nx = 0, ny = 0;
+    for (int i = 0; i < 6; ++i) {
+        const float x = v[i].position.x, y = v[i].position.y;
+        if (!std::count(xs, xs + nx, x)) {
+            if (nx == 2) return false;
+            xs[nx++] = x;
+        }
+        if (!std::count(ys, ys + ny, y)) {
+            if (ny == 2) return false;
+            ys[ny++] = y;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool canFillDirectly(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface || !surface->pixels || surface->format->BytesPerPixel != 4 ||
+        SDL_MUSTLOCK(surface))
+        return false;
+    if (SDL_GetRenderTarget(renderer) || SDL_RenderIsClipEnabled(renderer)) return false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    return viewport.x == 0 && viewport.y == 0 && viewport.w == surface->w && viewport.h == surface->h &&
+           sx == 1.0f && sy == 1.0f;
+}
+
+void fillTriangles(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_Vertex* vertices, int count) {
+    SDL_RenderFlush(renderer);
+    const int triangles = count / 3;
+    auto bySdl = [&](int first, int n) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, nullptr, vertices + 3 * first, 3 * n, nullptr, 0);
+        SDL_RenderFlush(renderer);
+    };
+    for (int t = 0; t < triangles;) {
+        // SDL pairs each triangle with the one before it unless that one was taken by a
+        // rectangle already: a run of such pairs given to SDL whole is paired as it would be
+        // in one call with everything else, since neither end pairs with its outer neighbour.
+        int last = t;
+        while (last + 1 < triangles && maybeRectangle(vertices + 3 * last)) ++last;
+        if (last > t) {
+            bySdl(t, last - t + 1);
+            t = last + 1;
+            continue;
+        }
+        const SDL_Vertex* v = vertices + 3 * t;
+        Fixed d[3];
+        if (toFixed(v, d))
+            fill(surface, d,
+                 SDL_MapRGBA(surface->format, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a));
+        else
+            bySdl(t, 1);
+        ++t;
+    }
+}
+
+}  // namespace frontend
