@@ -29,7 +29,8 @@ class MissingReferenceError : public std::runtime_error {
 class RefBase;
 
 // Built by the copy of a hierarchy: original target (by ownership identity) -> counterpart.
-// A flat list, sorted once before the first lookup; clear() keeps its room, so a copier that
+// A flat list; a small one (a stickman's object and its components) is searched in order, a
+// larger one is sorted once before the first lookup. clear() keeps its room, so a copier that
 // reuses one map allocates nothing for it after the first copy.
 class CopyMap {
   public:
@@ -39,11 +40,22 @@ class CopyMap {
         std::shared_ptr<void> counterpart;  // the copy, aliased to the same base type
     };
 
-    void add(const std::shared_ptr<void>& original, const void* originalBase, std::shared_ptr<void> copy) {
-        entries_.push_back(Entry{original, static_cast<const char*>(originalBase), std::move(copy)});
+    template <class T, class U>
+    void add(const std::shared_ptr<T>& original, const void* originalBase, const std::shared_ptr<U>& copy) {
+        entries_.push_back(Entry{std::weak_ptr<void>(original), static_cast<const char*>(originalBase),
+                                 std::shared_ptr<void>(copy, static_cast<void*>(copy.get()))});
         sorted_ = false;
     }
-    const Entry* find(const std::weak_ptr<void>& original) const {
+    template <class T>
+    const Entry* find(const std::weak_ptr<T>& original) const {
+        auto same = [&](const Entry& e) {
+            return !e.original.owner_before(original) && !original.owner_before(e.original);
+        };
+        if (entries_.size() <= kSearchedInOrder) {
+            for (const Entry& e : entries_)
+                if (same(e)) return &e;
+            return nullptr;
+        }
         if (!sorted_) sort();
         auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
                                    [](const Entry& e, const auto& o) { return e.original.owner_before(o); });
@@ -56,6 +68,7 @@ class CopyMap {
     }
 
   private:
+    static constexpr std::size_t kSearchedInOrder = 16;
     void sort() const {
         // Each original is added once.
         std::sort(entries_.begin(), entries_.end(),
@@ -152,7 +165,7 @@ class Ref final : public RefBase {
   private:
     void remap(const CopyMap& map) override {
         if (!get()) return;
-        const CopyMap::Entry* e = map.find(std::weak_ptr<void>(weak_));
+        const CopyMap::Entry* e = map.find(weak_);
         if (!e) return;
         // Original and copy share one dynamic type, so the target's offset from the
         // registered base is the same in both.

@@ -75,7 +75,7 @@ void SceneObject::invalidatePositions() {
     // A crowd's container reaches thousands of children here whenever it moves.
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) prefetchBytes<kHotBytes>(children_[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < n) prefetchBytes<kPositionBytes>(children_[i + kPrefetchAhead]);
         if (i + kPrefetchAhead / 2 < n)
             if (const SceneObject* ahead = children_[i + kPrefetchAhead / 2]) ahead->prefetchPoseWatcher();
         SceneObject* c = children_[i];
@@ -331,7 +331,7 @@ int SceneObject::sendMessage(std::string_view message) {
 ObjectStore::~ObjectStore() = default;
 
 SceneObject& ObjectStore::createObject(std::string name, SceneObject* parent) {
-    auto o = std::make_shared<SceneObject>(std::move(name));
+    auto o = std::allocate_shared<SceneObject>(BlockAllocator<SceneObject>{}, std::move(name));
     o->store_ = this;
     objects_.push_back(o);
     if (parent && o->acceptsParent(parent)) o->attachTo(parent);

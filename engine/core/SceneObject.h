@@ -27,6 +27,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefetch.h"
@@ -192,6 +193,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     }
     // The same for one object: its pose and place among its siblings.
     void prefetchPose() const { prefetchBytes<kHotBytes>(this); }
+    // Only what a move of its position reads and writes (see kPositionBytes).
+    void prefetchPosition() const { prefetchBytes<kPositionBytes>(this); }
     // And the component told of its pose changes; it reads this object, so a walk calls it on
     // an object whose pose it asked for some steps before.
     void prefetchPoseWatcher() const {
@@ -221,10 +224,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // this call and its start step before its first frame.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = std::allocate_shared<T>(BlockAllocator<T>{}, std::forward<Args>(args)...);
         T& ref = *c;
         attach(c, [](const Component& src) -> std::shared_ptr<Component> {
-            return std::make_shared<T>(static_cast<const T&>(src));
+            return std::allocate_shared<T>(BlockAllocator<T>{}, static_cast<const T&>(src));
         });
         return ref;
     }
@@ -344,18 +347,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
 
-    // The pose and what each frame's walks read of the hierarchy come first, together, so
-    // that a crowd's poses take few cache lines.
-    SceneObject* parent_ = nullptr;
-    Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_ = Vec3::one();
-    // Derived world pose, each part valid only while its flag is set; offset_ is the world
-    // position minus the parent's.
-    mutable Vec3 worldPosition_{};
-    mutable Vec3 offset_{};
-    mutable Quat worldRotation_{};
-    mutable Vec3 worldScale_ = Vec3::one();
+    // What a moving crowd's walks read of each stickman comes first, in about one cache line
+    // and a half: the flags, the pose watcher, the parent and children, the world position and
+    // the offset from the parent (marking positions stale, then reading them afresh). The
+    // rest of the pose follows, then what the walks never read.
     mutable bool positionValid_ = false;
     mutable bool offsetValid_ = false;
     mutable bool frameValid_ = false;
@@ -366,17 +361,30 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool destroyPending_ = false;
     bool dead_ = false;
     bool survivor_ = false;
-    int layer_ = 0;
     Component* poseWatcher_ = nullptr;
+    SceneObject* parent_ = nullptr;
     // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
     mutable std::vector<SceneObject*> children_;
+    // Derived world pose, each part valid only while its flag is set; offset_ is the world
+    // position minus the parent's.
+    mutable Vec3 worldPosition_{};
+    mutable Vec3 offset_{};
     mutable int holes_ = 0;
     // Position in the parent's children_, gaps counted.
     mutable int indexInParent_ = -1;
-    // The fields above, read by the walks over a crowd, in bytes from the object's start.
+    int layer_ = 0;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_ = Vec3::one();
+    // The fields above, read by the walks over a crowd, in bytes from the object's start, and
+    // the part of them a walk that only moves positions reads.
     static constexpr std::size_t kHotBytes = 176;
-    // What those walks read of a pose watcher: all of a sphere collider.
-    static constexpr std::size_t kWatcherBytes = 136;
+    static constexpr std::size_t kPositionBytes = 96;
+    // What those walks read of a pose watcher: a collider's head (its type and its place in
+    // the contact service).
+    static constexpr std::size_t kWatcherBytes = 80;
     std::string name_;
     std::string tag_ = "Untagged";
     // Incremented each time the object leaves the active hierarchy; sequences hosted on it

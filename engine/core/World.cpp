@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
@@ -71,6 +72,7 @@ void preorder(SceneObject& root, std::vector<SceneObject*>& out) {
 
 World::World() : previous_(g_current) {
     g_current = this;
+    keepFreedHeapMemory();
     if (!g_failureReserve) g_failureReserve.reset(new (std::nothrow) char[kFailureReserveBytes]);
     Time::reset();
 }
@@ -159,7 +161,9 @@ void World::runStartPhase() {
     bool progressed = true;
     while (progressed && !pendingStart_.empty()) {
         progressed = false;
+        // The batch's room is kept between frames: a gate queues thousands at once.
         std::vector<std::weak_ptr<Component>> batch;
+        batch.swap(startBatch_);
         batch.swap(pendingStart_);
         for (auto& w : batch) {
             auto c = w.lock();
@@ -173,6 +177,8 @@ void World::runStartPhase() {
             c->runStart();
             progressed = true;
         }
+        batch.clear();
+        startBatch_.swap(batch);
     }
 }
 
@@ -259,7 +265,7 @@ SceneObject& World::cloneTree(const SceneObject& source) {
         RefCopyScope scope(s.refs);
         for (std::size_t i = 0; i < s.nodes.size(); ++i) {
             const SceneObject* src = s.nodes[i];
-            auto o = std::make_shared<SceneObject>(src->name_);
+            auto o = std::allocate_shared<SceneObject>(BlockAllocator<SceneObject>{}, src->name_);
             o->tag_ = src->tag_;
             o->layer_ = src->layer_;
             o->activeSelf_ = src->activeSelf_;
@@ -273,13 +279,11 @@ SceneObject& World::cloneTree(const SceneObject& source) {
                 std::shared_ptr<Component> copy = c->cloner_(*c);
                 copy->object_ = o.get();
                 copy->cloner_ = c->cloner_;
-                o->components_.push_back(copy);
-                s.map.add(std::shared_ptr<void>(c), static_cast<const void*>(c.get()),
-                          std::shared_ptr<void>(copy, static_cast<void*>(copy.get())));
+                s.map.add(c, static_cast<const void*>(c.get()), copy);
+                o->components_.push_back(std::move(copy));
             }
-            auto srcShared = std::const_pointer_cast<SceneObject>(src->shared_from_this());
-            s.map.add(std::shared_ptr<void>(srcShared), static_cast<const void*>(src),
-                      std::shared_ptr<void>(o, static_cast<void*>(o.get())));
+            s.map.add(std::const_pointer_cast<SceneObject>(src->shared_from_this()),
+                      static_cast<const void*>(src), o);
             s.made.push_back(std::move(o));
         }
         scope.remapAll(s.map);
@@ -297,10 +301,21 @@ SceneObject& World::cloneTree(const SceneObject& source) {
 void World::activateNewTree(SceneObject& root) {
     auto activate = [](SceneObject& n) {
         if (n.dead_ || !n.activeInHierarchy()) return;
-        std::vector<std::shared_ptr<Component>> comps = n.components_;
-        for (auto& c : comps) {
-            c->ensureCreated();
-            c->refreshEnabledState();
+        // The steps may add components to the object: the ones present now are taken first.
+        // Plain pointers serve, since no component is freed before the end of the frame.
+        constexpr std::size_t kInline = 8;
+        Component* inline_[kInline];
+        std::vector<Component*> many;
+        Component** comps = inline_;
+        const std::size_t count = n.components_.size();
+        if (count > kInline) {
+            many.resize(count);
+            comps = many.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) comps[i] = n.components_[i].get();
+        for (std::size_t i = 0; i < count; ++i) {
+            comps[i]->ensureCreated();
+            comps[i]->refreshEnabledState();
         }
     };
     // A single object (a crowd stickman) needs no walk.

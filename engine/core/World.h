@@ -239,6 +239,7 @@ class World : public ObjectStore {
 
     std::vector<std::weak_ptr<Component>> frameOrder_;
     std::vector<std::weak_ptr<Component>> pendingStart_;
+    std::vector<std::weak_ptr<Component>> startBatch_;
     SequenceScheduler sequences_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -68,6 +68,18 @@ struct ShapeFrame {
 };
 
 class Collider : public Component {
+    // First, next to the type: what a moving crowd's walk reads of every collider when its
+    // object moves (see SceneObject::kWatcherBytes).
+    ContactService* service_ = nullptr;
+    // Counts switch-offs: an overlap remembered at another count is forgotten.
+    std::uint32_t offCount_ = 0;
+    // Index of its entry in the service's arrays.
+    std::uint32_t slot_ = 0;
+    // Between its enable and its disable step: switched on, object active.
+    bool takingPart_ = false;
+    // Registration order, the order contacts are delivered in; 0 until registered.
+    std::uint32_t contactId_ = 0;
+
   public:
     enum class Shape { Box, Sphere };
 
@@ -106,19 +118,6 @@ class Collider : public Component {
 
     // A setting changed.
     void settingsChanged();
-
-    ContactService* service_ = nullptr;
-    // Registration order, the order contacts are delivered in; 0 until registered.
-    std::uint32_t contactId_ = 0;
-    // Counts switch-offs: an overlap remembered at another count is forgotten.
-    std::uint32_t offCount_ = 0;
-    // Index of its entry in the service's arrays.
-    std::uint32_t slot_ = 0;
-    // Queued for a refresh at the next pass; with the shape frame too.
-    bool dirty_ = false;
-    bool frameDirty_ = false;
-    // Between its enable and its disable step: switched on, object active.
-    bool takingPart_ = false;
 };
 
 template <class T>

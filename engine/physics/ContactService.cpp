@@ -106,7 +106,8 @@ void ContactService::registerCollider(Collider& collider) {
     collider.contactId_ = nextId_++;
     collider.service_ = this;
     collider.slot_ = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back({collider.contactId_, &collider});
+    slots_.push_back({collider.contactId_, &collider, &collider.object()});
+    state_.push_back(State{});
     entries_.push_back(Entry{});
     bounds_.push_back(Bounds{});
     group_.push_back(-1);
@@ -117,6 +118,7 @@ void ContactService::unregisterCollider(Collider& collider) {
     std::size_t slot = collider.slot_;
     if (slot < slots_.size() && slots_[slot].id == collider.contactId_ && slots_[slot].collider) {
         slots_[slot].collider = nullptr;
+        slots_[slot].object = nullptr;
         group_[slot] = -1;
         ++deadSlots_;
         groupsStale_ = true;
@@ -135,16 +137,17 @@ bool ContactService::takesPart(const Collider* c) {
 
 void ContactService::refresh(std::size_t slot, bool frame) {
     Collider* c = slots_[slot].collider;
+    const State& s = state_[slot];
     Entry& e = entries_[slot];
     // Its enable and disable steps keep this flag: true exactly while it is switched on with
-    // its object active.
-    if (!c || !c->takingPart_) {
+    // its object active. They mark the collider dirty, so the state holds it as it stands.
+    if (!c || !s.takingPart) {
         // Its shape's place is unknown until it takes part again.
         group_[slot] = -1;
         e.frame.extent = {-1, -1, -1};
         return;
     }
-    const SceneObject& o = c->object();
+    const SceneObject& o = *slots_[slot].object;
     Vec3 position = o.position();
     if (frame || e.frame.extent.x < 0) {
         e.frame = c->frameAt(o.rotation(), o.worldScale());
@@ -160,30 +163,25 @@ void ContactService::refresh(std::size_t slot, bool frame) {
     bounds_[slot] = b;
     e.center = (b.min + b.max) * 0.5f;
     e.radius = (b.max.x - b.min.x) * 0.5f;
-    e.offCount = c->offCount_;
+    e.offCount = s.offCount;
     group_[slot] = static_cast<std::int8_t>(e.shapeGroup);
 }
 
 void ContactService::refreshDirty() {
     if (dirty_.empty()) return;
     groupsStale_ = true;
-    // The colliders of a moving crowd lie all over the heap: each is asked for some steps
-    // ahead, then its object (whose place the collider holds) half as far.
+    // The objects of a moving crowd lie all over the heap: each is asked for some steps
+    // ahead. The colliders themselves are read only when their shape's place changed.
     const std::size_t n = dirty_.size();
     for (std::size_t k = 0; k < n; ++k) {
         if (k + kPrefetchAhead < n)
-            prefetchBytes<sizeof(SphereCollider)>(slots_[dirty_[k + kPrefetchAhead]].collider);
-        if (k + kPrefetchAhead / 2 < n)
-            if (const Collider* ahead = slots_[dirty_[k + kPrefetchAhead / 2]].collider)
-                ahead->object().prefetchPose();
+            if (const SceneObject* ahead = slots_[dirty_[k + kPrefetchAhead]].object)
+                ahead->prefetchPosition();
         const std::uint32_t slot = dirty_[k];
-        Collider* c = slots_[slot].collider;
-        bool frame = true;
-        if (c) {
-            frame = c->frameDirty_;
-            c->dirty_ = false;
-            c->frameDirty_ = false;
-        }
+        State& s = state_[slot];
+        const bool frame = s.frameDirty || !slots_[slot].collider;
+        s.dirty = false;
+        s.frameDirty = false;
         refresh(slot, frame);
     }
     dirty_.clear();
@@ -198,6 +196,7 @@ void ContactService::compactSlots() {
         c->slot_ = static_cast<std::uint32_t>(to);
         if (to != from) {
             slots_[to] = slots_[from];
+            state_[to] = state_[from];
             entries_[to] = entries_[from];
             bounds_[to] = bounds_[from];
             group_[to] = group_[from];
@@ -205,6 +204,7 @@ void ContactService::compactSlots() {
         ++to;
     }
     slots_.resize(to);
+    state_.resize(to);
     entries_.resize(to);
     bounds_.resize(to);
     group_.resize(to);
@@ -377,7 +377,7 @@ void ContactService::referenceGather() {
         group_[slot] = -1;
         e.frame.extent = {-1, -1, -1};
         Collider* c = slots_[slot].collider;
-        if (c) c->dirty_ = c->frameDirty_ = false;
+        state_[slot].dirty = state_[slot].frameDirty = false;
         if (!takesPart(c)) continue;
         WorldPose pose = WorldPose::of(c->object());
         Bounds b = c->boundsAt(pose);

@@ -66,10 +66,15 @@ class ContactService : public WorldService {
     void unregisterCollider(Collider& collider);
     // The collider needs a refresh at the next pass; `frame`: its shape's place relative to
     // its object's position too (its rotation, scale, layer or settings may have changed).
+    // Takes note of the collider's part in the pass (switched on, switch-off count) as it is
+    // now, so that the refresh reads the packed state and the object, not the collider.
     void markDirty(Collider& collider, bool frame) {
-        if (frame) collider.frameDirty_ = true;
-        if (collider.dirty_) return;
-        collider.dirty_ = true;
+        State& s = state_[collider.slot_];
+        s.takingPart = collider.takingPart_;
+        s.offCount = collider.offCount_;
+        if (frame) s.frameDirty = true;
+        if (s.dirty) return;
+        s.dirty = true;
         dirty_.push_back(collider.slot_);
     }
 
@@ -78,6 +83,16 @@ class ContactService : public WorldService {
         std::uint32_t id;
         // Cleared by the collider's destruction step, before it is freed; none once dead.
         Collider* collider;
+        // The collider's object, whose position a moving crowd's refresh reads.
+        const SceneObject* object;
+    };
+    // What the colliders told of themselves at their last change, by slot.
+    struct State {
+        std::uint32_t offCount = 0;
+        // Queued for a refresh at the next pass; with the shape frame too.
+        bool dirty = false;
+        bool frameDirty = false;
+        bool takingPart = false;
     };
     // What the pass knows of each registered collider, by slot. The bounds and the group, read
     // by every walk over a group, live in arrays of their own (bounds_, group_).
@@ -129,6 +144,7 @@ class ContactService : public WorldService {
 
     std::array<std::uint32_t, kLayerCount> ignored_{};  // bit b of ignored_[a]: a ignores b
     std::vector<Slot> slots_;
+    std::vector<State> state_;    // by slot
     std::vector<Entry> entries_;  // by slot
     std::vector<Bounds> bounds_;  // by slot
     // Layer * 2 + trigger flag, by slot; -1 while it takes no part.

@@ -3,20 +3,28 @@
 namespace engine {
 
 void AnimationController::setBool(std::string_view name, bool value) {
-    auto it = bools_.find(name);
-    if (it == bools_.end())
-        bools_.emplace(std::string(name), value);
-    else
-        it->second = value;
+    for (auto& p : bools_) {
+        if (p.first == name) {
+            p.second = value;
+            return;
+        }
+    }
+    bools_.emplace_back(std::string(name), value);
 }
 
 bool AnimationController::getBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    const auto* p = find(name);
+    return p && p->second;
 }
 
 bool AnimationController::hasParameter(std::string_view name) const {
-    return bools_.find(name) != bools_.end();
+    return find(name) != nullptr;
+}
+
+const std::pair<std::string, bool>* AnimationController::find(std::string_view name) const {
+    for (const auto& p : bools_)
+        if (p.first == name) return &p;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -4,12 +4,13 @@
 // draws. Parameters can be set and read at any time, also while the component is switched off
 // or its object inactive; they keep their values through both. Switching the component off
 // stops the animation as a whole (the front end draws the object at rest) without changing
-// any parameter. An unknown name reads as false. Cost: a small map lookup per call.
+// any parameter. An unknown name reads as false. Cost: a look along the few parameters per call.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -24,7 +25,10 @@ class AnimationController : public Component {
     bool animating() const { return isActiveAndEnabled(); }
 
   private:
-    std::map<std::string, bool, std::less<>> bools_;
+    // A flat list: an object has a handful of parameters, and a crowd copies thousands of
+    // controllers, each of which sets "run".
+    std::vector<std::pair<std::string, bool>> bools_;
+    const std::pair<std::string, bool>* find(std::string_view name) const;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ TweenService::TweenService(World& /*world*/) {}
 TweenHandle TweenService::add(Tween tween) {
     tween.startTime = Time::time();
     tween.startFrame = Time::frameCount();
-    tween.state = std::make_shared<TweenHandle::State>();
+    tween.state = std::allocate_shared<TweenHandle::State>(BlockAllocator<TweenHandle::State>{});
     TweenHandle handle(tween.state);
     tweens_.push_back(std::move(tween));
     return handle;
@@ -38,9 +38,10 @@ TweenHandle TweenService::startVector(Property property, SceneObject& target, co
         write(to);
         return {};
     }
-    Tween t{};
+    Tween t;
     t.property = property;
-    t.object = Ref<SceneObject>(target);
+    t.objectOwner = target.sharedAs<SceneObject>();
+    t.object = &target;
     t.fromVec = property == Property::LocalPosition ? target.localPosition() : target.localScale();
     t.toVec = to;
     t.duration = duration;
@@ -69,13 +70,11 @@ TweenHandle TweenService::colorTo(const Ref<Component>& target, const std::funct
         set(to);
         return {};
     }
-    Tween t{};
+    Tween t;
     t.property = Property::Colour;
-    t.object = Ref<SceneObject>(holder->object());
-    t.holder = target;
-    t.setColor = std::move(set);
-    t.fromColor = get();
-    t.toColor = to;
+    t.objectOwner = holder->object().sharedAs<SceneObject>();
+    t.object = &holder->object();
+    t.colour = std::make_unique<ColourPart>(ColourPart{target, std::move(set), get(), to});
     t.duration = duration;
     t.ease = ease;
     return add(std::move(t));
@@ -90,7 +89,7 @@ TweenHandle TweenService::fadeSprite(SpriteRenderer& sprite, const Color& to, fl
 int TweenService::killAll(const SceneObject& target) {
     int n = 0;
     for (Tween& t : tweens_) {
-        if (!t.state->done && t.object.get() == &target) {
+        if (!t.state->done && t.target() == &target) {
             t.state->done = true;
             ++n;
         }
@@ -104,9 +103,9 @@ int TweenService::runningCount() const {
 }
 
 bool TweenService::targetLost(const Tween& tween) {
-    SceneObject* o = tween.object.get();
+    SceneObject* o = tween.target();
     if (!o || !o->activeInHierarchy()) return true;
-    return tween.property == Property::Colour && !tween.holder;
+    return tween.property == Property::Colour && !tween.colour->holder;
 }
 
 void TweenService::apply(Tween& tween, float eased) {
@@ -118,13 +117,13 @@ void TweenService::apply(Tween& tween, float eased) {
             tween.object->setLocalScale(Vec3::lerpUnclamped(tween.fromVec, tween.toVec, eased));
             break;
         case Property::Colour: {
-            const Color& a = tween.fromColor;
-            const Color& b = tween.toColor;
+            const Color& a = tween.colour->from;
+            const Color& b = tween.colour->to;
             // Unclamped, like the vectors, so an overshooting curve overshoots here too.
             Color c{a.r + (b.r - a.r) * eased, a.g + (b.g - a.g) * eased, a.b + (b.b - a.b) * eased,
                     a.a + (b.a - a.a) * eased};
             // A copy: the setter may start a transition, which moves the vector holding `tween`.
-            auto set = tween.setColor;
+            auto set = tween.colour->setColor;
             World::guarded("colour transition", [&] { set(c); });
             break;
         }

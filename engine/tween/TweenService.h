@@ -81,20 +81,28 @@ class TweenService : public WorldService {
     void runPhase(FramePhase phase) override;
 
   private:
-    enum class Property { LocalPosition, LocalScale, Colour };
-    struct Tween {
-        Property property;
-        Ref<SceneObject> object;
-        // Set for colours only: the component that holds the colour.
+    enum class Property : unsigned char { LocalPosition, LocalScale, Colour };
+    // What only a colour needs, apart, so that the crowd's many moves stay small.
+    struct ColourPart {
+        // The component that holds the colour.
         Ref<Component> holder;
         std::function<void(const Color&)> setColor;
-        Vec3 fromVec, toVec;
-        Color fromColor, toColor;
-        double startTime;
-        double duration;
-        long startFrame;
-        Ease ease;
+        Color from, to;
+    };
+    struct Tween {
+        // The target, as a Ref holds it (missing once the weak part expired).
+        std::weak_ptr<SceneObject> objectOwner;
+        SceneObject* object = nullptr;
+        Vec3 fromVec{}, toVec{};
+        Property property{};
+        Ease ease{};
+        double startTime = 0;
+        double duration = 0;
+        long startFrame = 0;
         std::shared_ptr<TweenHandle::State> state;
+        std::unique_ptr<ColourPart> colour;
+
+        SceneObject* target() const { return objectOwner.expired() ? nullptr : object; }
     };
 
     TweenHandle startVector(Property property, SceneObject& target, const Vec3& to, float duration,
