@@ -315,7 +315,7 @@ void Frontend::render(engine::World& world, bool capture) {
         scene_.draw(renderer_, frame_);
         drawWorldLabels(renderer_, *text_, scene_.labels());
     }
-    drawUi(renderer_, *text_, ui, h);
+    drawUi(renderer_, *text_, ui, h, frame_);
     ads_.draw(renderer_, *text_, world, w, h);
     devMenu_.draw(renderer_, *text_, world, w, h);
     text_->endFrame();

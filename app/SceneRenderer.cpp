@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/TriangleFill.h"
+#include "app/DirectFill.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

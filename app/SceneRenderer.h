@@ -6,7 +6,7 @@
 // shades them with one fixed light and appends the triangles to a single vertex list;
 // draw() hands that list to SDL in one SDL_RenderGeometry call per run of opaque or
 // translucent triangles, or, given the software renderer's target surface, writes the opaque
-// runs into it itself with SDL's pixels (TriangleFill), row spans in place of SDL's scan of
+// runs into it itself with SDL's pixels (DirectFill), row spans in place of SDL's scan of
 // each triangle's bounding rectangle. Nothing is uploaded per object and no texture is used,
 // so the cost is the vertex building (linear in the number of shapes) plus the rasterising.
 //
@@ -49,7 +49,7 @@ class SceneRenderer {
     // Forgets the last build: a frame that draws no world.
     void clear();
     // With `target`, the surface a software renderer draws into, opaque triangles are written
-    // straight into it (TriangleFill), with the pixels SDL would give them.
+    // straight into it (DirectFill), with the pixels SDL would give them.
     void draw(SDL_Renderer* renderer, SDL_Surface* target = nullptr) const;
 
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/DirectFill.h"
 #include "app/SceneRenderer.h"
 #include "app/TextRenderer.h"
 #include "engine/core/SceneObject.h"
@@ -135,14 +136,22 @@ UiPlan planUi(engine::World& world, float frameWidth, float frameHeight) {
     return plan;
 }
 
-void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight) {
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight,
+            SDL_Surface* target) {
+    const bool direct = target && canFillDirectly(renderer, target);
     for (std::size_t i = plan.first; i < plan.order.size(); ++i) {
         engine::SceneObject* o = plan.order[i];
         SDL_FRect box;
         float scale = 1;
         if (!placeOf(*o, frameHeight, box, scale)) continue;
-        if (auto* p = o->getComponent<engine::Panel>(); p && p->enabled())
-            fillRect(renderer, box, toSdlColor(p->color));
+        if (auto* p = o->getComponent<engine::Panel>(); p && p->enabled()) {
+            const SDL_Color c = toSdlColor(p->color);
+            // A panel over the plain backdrop: one blend for all its pixels.
+            if (direct && c.a > 0 && c.a < 255)
+                blendFillRect(renderer, target, box, c);
+            else
+                fillRect(renderer, box, c);
+        }
         if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {
             engine::Color look = buttonLook(b->color, b->interactable, b->hovered(), b->pressed());
             fillRect(renderer, box, toSdlColor(look));

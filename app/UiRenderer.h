@@ -42,6 +42,9 @@ struct UiPlan {
 };
 UiPlan planUi(engine::World& world, float frameWidth, float frameHeight);
 
-void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight);
+// With `target`, the surface a software renderer draws into, translucent panels are blended
+// into it directly (DirectFill), with the pixels SDL would give them.
+void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight,
+            SDL_Surface* target = nullptr);
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
-// The front end's own triangle fill against SDL's software renderer: the same pixels, byte for
-// byte, for random triangles of every shape and for whole levels' frames.
-#include "app/TriangleFill.h"
+// The front end's own fills against SDL's software renderer: the same pixels, byte for byte,
+// for random triangles of every shape, whole levels' frames and blended rectangles over
+// backgrounds of one, a few and many colours.
+#include "app/DirectFill.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,12 @@
 #include <vector>
 
 #include "app/SceneRenderer.h"
+#include "app/TextRenderer.h"
+#include "app/UiRenderer.h"
 #include "app/View.h"
+#include "engine/present/Viewport.h"
+#include "game/crowd/PlayerManager.h"
+#include "support/LevelSceneFixture.h"
 #include "tools/LevelBot.h"
 
 namespace {
@@ -64,7 +70,7 @@ void drawBySdl(Target& t, const std::vector<SDL_Vertex>& v) {
     SDL_RenderFlush(t.renderer);
 }
 
-TEST(TriangleFill, FillsThePixelsSdlFillsForTrianglesOfEveryShape) {
+TEST(DirectFill, FillsThePixelsSdlFillsForTrianglesOfEveryShape) {
     constexpr int kW = 97, kH = 61;
     Target sdl(kW, kH), own(kW, kH);
     ASSERT_TRUE(sdl.renderer && own.renderer) << SDL_GetError();
@@ -158,7 +164,7 @@ TEST(TriangleFill, FillsThePixelsSdlFillsForTrianglesOfEveryShape) {
     EXPECT_TRUE(sdl == own) << "first difference at " << firstDifference(sdl, own);
 }
 
-TEST(TriangleFill, OnlyWhereTheRendererDrawsStraightIntoTheWholeSurface) {
+TEST(DirectFill, OnlyWhereTheRendererDrawsStraightIntoTheWholeSurface) {
     Target t(40, 30);
     EXPECT_TRUE(frontend::canFillDirectly(t.renderer, t.surface));
     SDL_Rect part{0, 0, 20, 30};
@@ -175,8 +181,50 @@ TEST(TriangleFill, OnlyWhereTheRendererDrawsStraightIntoTheWholeSurface) {
     SDL_FreeSurface(narrow);
 }
 
+TEST(DirectFill, BlendsRectanglesAsSdlDoesOverPlainStripedAndNoisyBackgrounds) {
+    constexpr int kW = 83, kH = 57;
+    Target sdl(kW, kH), own(kW, kH);
+    std::mt19937 random(31);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    struct Background {
+        const char* what;
+        int colours;
+    };
+    for (Background b : {Background{"plain", 1}, Background{"striped", 6}, Background{"noisy", 4000}}) {
+        for (int round = 0; round < 40; ++round) {
+            // The same background in both: bands of rows of `colours` colours, or noise.
+            std::mt19937 paint;
+            for (Target* t : {&sdl, &own}) {
+                auto* p = static_cast<Uint32*>(t->surface->pixels);
+                paint.seed(static_cast<unsigned>(round));
+                for (int i = 0; i < kW * kH; ++i) {
+                    const int c =
+                        b.colours <= 6 ? (i / kW / 10) % b.colours : static_cast<int>(paint() % 4000);
+                    p[i] = 0xff000000u | static_cast<Uint32>(c * 2654435761u & 0xffffffu);
+                }
+            }
+            const SDL_FRect rect =
+                round % 4 == 0
+                    ? SDL_FRect{uniform(-20, kW), uniform(-20, kH), uniform(-2, 1.5f), uniform(-2, 1.5f)}
+                : round % 4 == 1
+                    ? SDL_FRect{-3.7f, -1.2f, kW + 9.9f, kH + 4.4f}
+                    : SDL_FRect{uniform(-20, kW), uniform(-20, kH), uniform(0, 90), uniform(0, 60)};
+            const SDL_Color colour{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                                   static_cast<Uint8>(random()), static_cast<Uint8>(1 + random() % 254)};
+            SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl.renderer, colour.r, colour.g, colour.b, colour.a);
+            SDL_RenderFillRectF(sdl.renderer, &rect);
+            SDL_RenderFlush(sdl.renderer);
+            frontend::blendFillRect(own.renderer, own.surface, rect, colour);
+            SDL_RenderFlush(own.renderer);
+            EXPECT_TRUE(sdl == own) << b.what << ", round " << round << ": first difference at "
+                                    << firstDifference(sdl, own);
+        }
+    }
+}
+
 // Whole levels as the scene renderer draws them, through SDL and through the direct fill.
-TEST(TriangleFill, LevelFramesDrawnDirectlyMatchSdlsFrames) {
+TEST(DirectFill, LevelFramesDrawnDirectlyMatchSdlsFrames) {
     constexpr int kW = 450, kH = 800;
     Target sdl(kW, kH), own(kW, kH);
     for (unsigned seed : {12u, 35u}) {
@@ -202,6 +250,39 @@ TEST(TriangleFill, LevelFramesDrawnDirectlyMatchSdlsFrames) {
         EXPECT_GT(compared, 200);
         EXPECT_EQ(mismatches, 0);
     }
+}
+
+// The end-of-level screens as the interface draws them: the win panel over the backdrop, its
+// texts and its button, through SDL and with the direct blend.
+class DirectFillScreens : public testing_support::LevelSceneFixture {};
+
+TEST_F(DirectFillScreens, TheWinScreenDrawnDirectlyMatchesSdlsFrames) {
+    constexpr int kW = 450, kH = 800;
+    engine::Viewport::setSize(kW, kH);
+    Target sdl(kW, kH), own(kW, kH);
+    frontend::TextRenderer sdlText(sdl.renderer, frontend::kDefaultFontPath);
+    frontend::TextRenderer ownText(own.renderer, frontend::kDefaultFontPath);
+    loadLevelScene();
+    step(30);
+    auto* crowd = game::PlayerManager::instance.get();
+    engine::SceneObject* finish = world.findWithTag("finish");
+    ASSERT_TRUE(crowd && finish);
+    crowd->object().setPosition({0, 0, finish->position().z});
+    int covered = 0;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        const frontend::UiPlan plan = frontend::planUi(world, kW, kH);
+        covered += plan.coversFrame;
+        sdl.clear();
+        own.clear();
+        frontend::drawUi(sdl.renderer, sdlText, plan, kH);
+        frontend::drawUi(own.renderer, ownText, plan, kH, own.surface);
+        SDL_RenderFlush(sdl.renderer);
+        SDL_RenderFlush(own.renderer);
+        EXPECT_TRUE(sdl == own) << "frame " << i << ": first difference at " << firstDifference(sdl, own);
+    }
+    EXPECT_TRUE(log.contains("Won"));
+    EXPECT_GT(covered, 30);
 }
 
 }  // namespace

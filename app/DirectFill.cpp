@@ -1,4 +1,4 @@
-#include "app/TriangleFill.h"
+#include "app/DirectFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,11 @@ struct Fixed {
     std::int64_t x, y;
 };
 
-// Vertices beyond this are left to SDL: its conversion to int would not hold them.
+// Vertices and rectangles beyond this are left to SDL: its conversion to int would not hold
+// them.
 constexpr float kMaxCoordinate = 1e8f;
+// Colours under a blended rectangle past which SDL blends the rest of it.
+constexpr int kMaxBlendedColours = 32;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t d) {
     std::int64_t q = a / d;
@@ -165,6 +168,62 @@ void fillTriangles(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_Verte
             bySdl(t, 1);
         ++t;
     }
+}
+
+void blendFillRect(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect& rect, SDL_Color color) {
+    auto bySdl = [&](const SDL_FRect& r) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer, &r);
+    };
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, surface->format->format);
+    SDL_Renderer* pixelRenderer = pixel ? SDL_CreateSoftwareRenderer(pixel) : nullptr;
+    auto done = [&] {
+        if (pixelRenderer) SDL_DestroyRenderer(pixelRenderer);
+        if (pixel) SDL_FreeSurface(pixel);
+    };
+    if (!pixelRenderer || !(std::fabs(rect.x) < kMaxCoordinate && std::fabs(rect.y) < kMaxCoordinate &&
+                            std::fabs(rect.w) < kMaxCoordinate && std::fabs(rect.h) < kMaxCoordinate)) {
+        bySdl(rect);
+        done();
+        return;
+    }
+    // The pixels SDL fills: the rectangle truncated, at least one pixel each way, within the
+    // surface.
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int x0 = std::max(rx, 0), x1 = std::min(rx + std::max(static_cast<int>(rect.w), 1), surface->w);
+    const int y0 = std::max(ry, 0), y1 = std::min(ry + std::max(static_cast<int>(rect.h), 1), surface->h);
+    SDL_RenderFlush(renderer);
+    SDL_SetRenderDrawBlendMode(pixelRenderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(pixelRenderer, color.r, color.g, color.b, color.a);
+    auto* const own = static_cast<Uint32*>(pixel->pixels);
+    auto blendOne = [&](Uint32 under) {
+        *own = under;
+        SDL_RenderFillRect(pixelRenderer, nullptr);
+        SDL_RenderFlush(pixelRenderer);
+        return *own;
+    };
+    int colours = 0;
+    Uint32 under = 0, blended = 0;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = x0; x < x1; ++x) {
+            if (colours == 0 || row[x] != under) {
+                if (++colours > kMaxBlendedColours) {
+                    bySdl({static_cast<float>(x), static_cast<float>(y), static_cast<float>(x1 - x), 1});
+                    if (y + 1 < y1)
+                        bySdl({static_cast<float>(x0), static_cast<float>(y + 1), static_cast<float>(x1 - x0),
+                               static_cast<float>(y1 - y - 1)});
+                    done();
+                    return;
+                }
+                under = row[x];
+                blended = blendOne(under);
+            }
+            row[x] = blended;
+        }
+    }
+    done();
 }
 
 }  // namespace frontend
