@@ -22,6 +22,11 @@ constexpr bool kKeepBlocks = true;
 #endif
 
 constexpr std::size_t kGranule = 16;
+// Blocks above kLineFrom bytes take whole cache lines and start on one (their chunks start on
+// one): a scene object's fields that a walk reads then always take the same lines.
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kLineFrom = 256;
+
 constexpr std::size_t kClasses = kLargestBlock / kGranule;
 // Each size carves from chunks of its own, so that the objects of one kind made one after
 // the other lie one after the other: a walk over a crowd's objects, or over their colliders,
@@ -43,7 +48,7 @@ struct SizeClass {
         if (static_cast<std::size_t>(end - next) < bytes) {
             // The rest of a chunk too short for this block is left unused.
             const std::size_t size = chunkBytes;
-            const std::size_t align = size >= kHugeChunkBytes ? kHugeChunkBytes : 64;
+            const std::size_t align = size >= kHugeChunkBytes ? kHugeChunkBytes : kLine;
             void* chunk = std::aligned_alloc(align, size);
             if (!chunk) throw std::bad_alloc();
             // A hint: one fault maps the whole chunk where huge pages are on offer.
@@ -65,6 +70,7 @@ struct Blocks {
 thread_local Blocks t_blocks;
 
 std::size_t classOf(std::size_t bytes) {
+    if (bytes > kLineFrom) bytes = (bytes + kLine - 1) / kLine * kLine;
     return (bytes + kGranule - 1) / kGranule - 1;
 }
 

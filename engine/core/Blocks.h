@@ -1,13 +1,14 @@
 // Blocks: the memory of scene objects and components, kept for reuse.
 //
 // A crowd makes and drops thousands of objects and components of a few sizes within a frame.
-// Each size (rounded up to 16 bytes, up to kLargestBlock) keeps a list of the blocks given back,
-// and hands them out again before it carves new ones. New blocks come from chunks of that
-// size's own, so that objects of one kind made one after the other lie in order (a walk over
-// a crowd's objects, or over their colliders, reads memory in order); a size's chunks double
-// from 64 KiB up to 2 MiB, and those ask the system for huge pages. Chunks are never given
-// back, so the memory held is the most the process ever needed at once, and a crowd that
-// regrows after shrinking touches no fresh page. Larger sizes go to operator new.
+// Each size (rounded up to 16 bytes, above 256 bytes to whole cache lines, up to
+// kLargestBlock) keeps a list of the blocks given back, and hands them out again before it
+// carves new ones. New blocks come from chunks of that size's own, so that objects of one
+// kind made one after the other lie in order (a walk over a crowd's objects reads memory in
+// order); a size's chunks double from 64 KiB up to 2 MiB, and those ask the system for huge
+// pages. Chunks are never given back, so the memory held is the most the process ever needed
+// at once, and a crowd that regrows after shrinking touches no fresh page. Larger sizes go to
+// operator new.
 //
 // Lists are per thread; a block given back on another thread than the one that took it joins
 // that thread's list (chunks outlive every thread). Builds with AddressSanitizer take every
@@ -36,8 +37,6 @@ void giveBackBlock(void* block, std::size_t bytes) noexcept;
 // then holds the most the process needed at once, and a crowd that regrows touches no fresh
 // page. The world calls it at its construction. Does nothing under AddressSanitizer.
 void keepFreedHeapMemory();
-
-namespace detail {}  // namespace detail
 
 template <class T>
 struct BlockAllocator {

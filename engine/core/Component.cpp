@@ -22,9 +22,21 @@ void Component::watchPose(bool watch) {
     else
         --o.poseWatchers_;
     o.poseWatcher_ = nullptr;
+    o.poseSink_ = nullptr;
     if (o.poseWatchers_ == 1)
         for (const auto& c : o.components_)
             if (c->watchesPose_) o.poseWatcher_ = c.get();
+}
+
+void Component::watchPoseThrough(PoseSink& sink, std::uint32_t key) {
+    watchPose(true);
+    if (!object_ || object_->poseWatcher_ != this) return;
+    object_->poseSink_ = &sink;
+    object_->poseKey_ = key;
+}
+
+void Component::setPoseKey(std::uint32_t key) {
+    if (object_ && object_->poseSink_ && object_->poseWatcher_ == this) object_->poseKey_ = key;
 }
 
 World* Component::world() const {
@@ -70,6 +82,7 @@ void Component::runStart() {
 
 void Component::onFrame() {
     noFrameStep_ = true;
+    if (World* w = world()) w->noteFrameless(*this);
 }
 
 void Component::runFrame() {

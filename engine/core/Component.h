@@ -9,6 +9,7 @@
 // every setting; the base part below resets the life-cycle state. Keep components copyable.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,17 @@ class SequenceHandle;
 struct DevCommand {
     std::string label;
     std::function<void()> run;
+};
+
+// Hears of the pose changes of many objects, each by a key of its own, in place of a call into
+// the watching component (the contact service, for its colliders): a walk over a moving crowd
+// then reads the objects and the sink's packed state, not the components.
+class PoseSink {
+  public:
+    virtual void poseChanged(std::uint32_t key, bool frame) = 0;
+
+  protected:
+    ~PoseSink() = default;
 };
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -87,6 +99,11 @@ class Component : public std::enable_shared_from_this<Component> {
     // scale or layer. It runs inside the change and must only take note. Cost: one call per
     // change per watcher.
     void watchPose(bool watch);
+    // As watchPose(true); while this is its object's only watcher, `sink.poseChanged(key,
+    // frame)` is called in place of onPoseChanged, and must do what onPoseChanged does.
+    void watchPoseThrough(PoseSink& sink, std::uint32_t key);
+    // The key given to watchPoseThrough is now `key`.
+    void setPoseKey(std::uint32_t key);
     virtual void onPoseChanged(bool /*frame*/) {}
 
   public:

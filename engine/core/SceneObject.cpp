@@ -84,6 +84,10 @@ void SceneObject::invalidatePositions() {
 }
 
 void SceneObject::notifyPoseWatchersNow(bool frame) {
+    if (poseSink_) {
+        poseSink_->poseChanged(poseKey_, frame);
+        return;
+    }
     if (poseWatchers_ == 1) {
         poseWatcher_->onPoseChanged(frame);
         return;

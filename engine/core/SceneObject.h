@@ -198,7 +198,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // And the component told of its pose changes; it reads this object, so a walk calls it on
     // an object whose pose it asked for some steps before.
     void prefetchPoseWatcher() const {
-        if (poseWatchers_ == 1) prefetchBytes<kWatcherBytes>(poseWatcher_);
+        if (poseWatchers_ == 1 && !poseSink_) prefetchBytes<kWatcherBytes>(poseWatcher_);
     }
 
     SceneObject* parent() const { return parent_; }
@@ -347,21 +347,22 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // Runs creation / enable / disable steps over the subtree after an activation change.
     void propagateActivation(bool nowActive);
 
-    // What a moving crowd's walks read of each stickman comes first, in about one cache line
-    // and a half: the flags, the pose watcher, the parent and children, the world position and
-    // the offset from the parent (marking positions stale, then reading them afresh). The
-    // rest of the pose follows, then what the walks never read.
+    // What a moving crowd's walks read of each stickman comes first, in under two cache lines:
+    // the flags, the pose sink, the parent and children, the world position and the offset
+    // from the parent (marking positions stale, then reading them afresh). The rest of the
+    // pose follows, then what the walks never read.
     mutable bool positionValid_ = false;
     mutable bool offsetValid_ = false;
     mutable bool frameValid_ = false;
     bool activeSelf_ = true;
     // Components told of pose changes (Component::watchPose): how many, and the first, so that
-    // the usual single watcher is reached without a look at every component.
+    // the usual single watcher is reached without a look at every component; and the sink
+    // told in its place, with its key, where it named one (Component::watchPoseThrough).
     std::uint8_t poseWatchers_ = 0;
     bool destroyPending_ = false;
     bool dead_ = false;
     bool survivor_ = false;
-    Component* poseWatcher_ = nullptr;
+    PoseSink* poseSink_ = nullptr;
     SceneObject* parent_ = nullptr;
     // May hold nullptr gaps left by removals (holes_ of them); never one at the back.
     mutable std::vector<SceneObject*> children_;
@@ -369,7 +370,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // position minus the parent's.
     mutable Vec3 worldPosition_{};
     mutable Vec3 offset_{};
+    std::uint32_t poseKey_ = 0;
     mutable int holes_ = 0;
+    Component* poseWatcher_ = nullptr;
     // Position in the parent's children_, gaps counted.
     mutable int indexInParent_ = -1;
     int layer_ = 0;
@@ -381,7 +384,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     // The fields above, read by the walks over a crowd, in bytes from the object's start, and
     // the part of them a walk that only moves positions reads.
     static constexpr std::size_t kHotBytes = 176;
-    static constexpr std::size_t kPositionBytes = 96;
+    static constexpr std::size_t kPositionBytes = 104;
     // What those walks read of a pose watcher: a collider's head (its type and its place in
     // the contact service).
     static constexpr std::size_t kWatcherBytes = 80;

@@ -148,7 +148,18 @@ void World::runPhase(FramePhase phase) {
 }
 
 void World::registerComponent(Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (std::find(framelessTypes_.begin(), framelessTypes_.end(), type) != framelessTypes_.end()) {
+        c.noFrameStep_ = true;
+        return;
+    }
     frameOrder_.push_back(c.weak_from_this());
+}
+
+void World::noteFrameless(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (std::find(framelessTypes_.begin(), framelessTypes_.end(), type) == framelessTypes_.end())
+        framelessTypes_.push_back(type);
 }
 
 void World::queueStart(Component& c) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -92,7 +93,8 @@ class World : public ObjectStore {
     // Runs `frames` frames of fixed length.
     void run(int frames, double deltaSeconds);
     // Components the frame phase still visits: those with a per-frame step, and those not yet
-    // called once (a component that never overrode the step leaves after its first call).
+    // called once (a component that never overrode the step leaves after its first call). A
+    // component of a type already seen to have no step in this world never joins.
     std::size_t frameListSize() const { return frameOrder_.size(); }
 
     // --- Copies and destruction --------------------------------------------------------
@@ -223,6 +225,7 @@ class World : public ObjectStore {
     struct CopyScratch;
 
     void registerComponent(Component& c);
+    void noteFrameless(const Component& c);
     void queueStart(Component& c);
     void runStartPhase();
     void runFramePhase();
@@ -238,6 +241,9 @@ class World : public ObjectStore {
     void activateNewTree(SceneObject& root);
 
     std::vector<std::weak_ptr<Component>> frameOrder_;
+    // Dynamic types whose components were found to have no per-frame step: a crowd's
+    // thousands of copies then skip the list (calling the base step has no other effect).
+    std::vector<const std::type_info*> framelessTypes_;
     std::vector<std::weak_ptr<Component>> pendingStart_;
     std::vector<std::weak_ptr<Component>> startBatch_;
     SequenceScheduler sequences_;

@@ -23,8 +23,9 @@ Vec3 Collider::worldCenter() const {
 
 void Collider::onCreate() {
     if (World* w = world()) {
-        w->service<ContactService>().registerCollider(*this);
-        watchPose(true);
+        ContactService& contacts = w->service<ContactService>();
+        contacts.registerCollider(*this);
+        watchPoseThrough(contacts, slot_);
     }
 }
 

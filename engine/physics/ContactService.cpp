@@ -194,6 +194,7 @@ void ContactService::compactSlots() {
         Collider* c = slots_[from].collider;
         if (!c) continue;
         c->slot_ = static_cast<std::uint32_t>(to);
+        c->setPoseKey(c->slot_);
         if (to != from) {
             slots_[to] = slots_[from];
             state_[to] = state_[from];

@@ -39,7 +39,7 @@
 
 namespace engine {
 
-class ContactService : public WorldService {
+class ContactService : public WorldService, public PoseSink {
   public:
     static constexpr int kLayerCount = 32;
 
@@ -72,10 +72,16 @@ class ContactService : public WorldService {
         State& s = state_[collider.slot_];
         s.takingPart = collider.takingPart_;
         s.offCount = collider.offCount_;
+        poseChanged(collider.slot_, frame);
+    }
+    // A collider's object moved (the colliders watch their objects through the service, by
+    // slot): marks the slot dirty without a look at the collider.
+    void poseChanged(std::uint32_t slot, bool frame) final {
+        State& s = state_[slot];
         if (frame) s.frameDirty = true;
         if (s.dirty) return;
         s.dirty = true;
-        dirty_.push_back(collider.slot_);
+        dirty_.push_back(slot);
     }
 
   private:

@@ -73,3 +73,15 @@ TEST_F(CoreTest, ComponentsMadeAndDestroyedWhileTheListShrinksKeepCreationOrder)
                               "C frame"}));
     EXPECT_EQ(world.frameListSize(), 2u);
 }
+
+TEST_F(CoreTest, ComponentsOfATypeSeenWithoutAFrameStepNeverJoinTheList) {
+    make("p").addComponent<Plain>();
+    step();
+    EXPECT_EQ(world.frameListSize(), 0u);
+    make("q").addComponent<Plain>();
+    make("l").addComponent<Leaf>();
+    EXPECT_EQ(world.frameListSize(), 1u);
+    journal.clear();
+    step();
+    EXPECT_EQ(journal, (Lines{"leaf frame"}));
+}
