@@ -16,6 +16,9 @@ struct Fixed {
 // Vertices and rectangles beyond this are left to SDL: its conversion to int would not hold
 // them.
 constexpr float kMaxCoordinate = 1e8f;
+// The software renderer's integers are 32 bits; one less than the largest leaves room for the
+// edge rule's bias and for a change of sign.
+constexpr std::int64_t kIntMax = 2147483647 - 1;
 // Colours under a blended rectangle past which SDL blends the rest of it.
 constexpr int kMaxBlendedColours = 32;
 
@@ -43,28 +46,57 @@ struct EdgeRow {
 
 // False when the triangle is one the software renderer must fill itself.
 bool toFixed(const SDL_Vertex* v, Fixed* out) {
-    std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < 3; ++i) {
         const float x = v[i].position.x, y = v[i].position.y;
         if (!(std::fabs(x) < kMaxCoordinate && std::fabs(y) < kMaxCoordinate)) return false;
         out[i] = {2 * static_cast<std::int64_t>(static_cast<int>(x)),
                   2 * static_cast<std::int64_t>(static_cast<int>(y))};
-        minX = i == 0 ? out[i].x : std::min(minX, out[i].x);
-        maxX = i == 0 ? out[i].x : std::max(maxX, out[i].x);
-        minY = i == 0 ? out[i].y : std::min(minY, out[i].y);
-        maxY = i == 0 ? out[i].y : std::max(maxY, out[i].y);
     }
     const SDL_Color& c = v[0].color;
     for (int i = 1; i < 3; ++i) {
         const SDL_Color& o = v[i].color;
         if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return false;
     }
-    return maxX - minX <= 2 * kMaxTriangleExtent && maxY - minY <= 2 * kMaxTriangleExtent;
+    return true;
 }
 
-void fill(SDL_Surface* surface, const Fixed* d, Uint32 color) {
+bool fitsInt(std::int64_t v) {
+    return v >= -kIntMax && v <= kIntMax;
+}
+
+// Whether the software renderer's own integers hold every value its scan of the rectangle
+// x0..x1, y0..y1 computes for this triangle: the area, each edge's steps, the edge tests at
+// the rectangle's first pixel (products included) and, since the tests change linearly from
+// pixel to pixel, their values at the rectangle's corners. Where one overflows, its pixels
+// are its own to make.
+bool sdlIntegersHold(const Fixed* d, std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1) {
+    auto product = [](std::int64_t a, std::int64_t b, bool& ok) {
+        ok = ok && fitsInt(a) && fitsInt(b) && fitsInt(a * b);
+        return a * b;
+    };
+    bool ok = true;
+    auto crossChecked = [&](Fixed a, Fixed b, std::int64_t cx, std::int64_t cy) {
+        const std::int64_t v = product(b.x - a.x, cy - a.y, ok) - product(b.y - a.y, cx - a.x, ok);
+        ok = ok && fitsInt(v);
+        return v;
+    };
+    crossChecked(d[0], d[1], d[2].x, d[2].y);
+    const Fixed from[3] = {d[1], d[2], d[0]}, to[3] = {d[2], d[0], d[1]};
+    const std::int64_t cx[2] = {2 * x0 + 1, 2 * (x1 - 1) + 1}, cy[2] = {2 * y0 + 1, 2 * (y1 - 1) + 1};
+    for (int k = 0; k < 3; ++k) {
+        ok = ok && fitsInt(2 * (to[k].x - from[k].x)) && fitsInt(2 * (to[k].y - from[k].y));
+        crossChecked(from[k], to[k], cx[0], cy[0]);
+        for (std::int64_t x : cx)
+            for (std::int64_t y : cy) ok = ok && fitsInt(cross(from[k], to[k], x, y));
+    }
+    return ok;
+}
+
+// False, with nothing drawn, for a triangle the software renderer must fill itself.
+bool fill(SDL_Surface* surface, const Fixed* d, Uint32 color) {
     const std::int64_t area = cross(d[0], d[1], d[2].x, d[2].y);
-    if (area == 0) return;
+    if (!fitsInt(area)) return false;
+    if (area == 0) return true;
     const bool clockwise = area > 0;
     const std::int64_t sign = clockwise ? 1 : -1;
 
@@ -73,10 +105,11 @@ void fill(SDL_Surface* surface, const Fixed* d, Uint32 color) {
     const std::int64_t minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
     const std::int64_t minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
     const std::int64_t rx = minX >> 1, ry = minY >> 1, rw = (maxX - minX) >> 1, rh = (maxY - minY) >> 1;
-    if (rw <= 0 || rh <= 0) return;
+    if (rw <= 0 || rh <= 0) return true;
     const std::int64_t x0 = std::max<std::int64_t>(rx, 0), x1 = std::min<std::int64_t>(rx + rw, surface->w);
     const std::int64_t y0 = std::max<std::int64_t>(ry, 0), y1 = std::min<std::int64_t>(ry + rh, surface->h);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (!sdlIntegersHold(d, x0, x1, y0, y1)) return false;
 
     // Edge k runs between the two vertices other than k.
     const Fixed from[3] = {d[1], d[2], d[0]}, to[3] = {d[2], d[0], d[1]};
@@ -103,6 +136,7 @@ void fill(SDL_Surface* surface, const Fixed* d, Uint32 color) {
         }
         if (lo <= hi) std::fill_n(reinterpret_cast<Uint32*>(row) + lo, hi - lo + 1, color);
     }
+    return true;
 }
 
 // The corners of one upright rectangle. SDL draws two such triangles in a row that make the
@@ -161,13 +195,45 @@ void fillTriangles(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_Verte
         }
         const SDL_Vertex* v = vertices + 3 * t;
         Fixed d[3];
-        if (toFixed(v, d))
-            fill(surface, d,
-                 SDL_MapRGBA(surface->format, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a));
-        else
+        if (!toFixed(v, d) ||
+            !fill(surface, d,
+                  SDL_MapRGBA(surface->format, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a)))
             bySdl(t, 1);
         ++t;
     }
+}
+
+namespace {
+
+// The pixels SDL's rectangle fill covers: the rectangle truncated, at least one pixel each
+// way, within the surface. False for a rectangle SDL's conversion to int would not hold.
+bool rectPixels(const SDL_Surface* surface, const SDL_FRect& rect, int& x0, int& x1, int& y0, int& y1) {
+    if (!(std::fabs(rect.x) < kMaxCoordinate && std::fabs(rect.y) < kMaxCoordinate &&
+          std::fabs(rect.w) < kMaxCoordinate && std::fabs(rect.h) < kMaxCoordinate))
+        return false;
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    x0 = std::max(rx, 0);
+    x1 = std::min(rx + std::max(static_cast<int>(rect.w), 1), surface->w);
+    y0 = std::max(ry, 0);
+    y1 = std::min(ry + std::max(static_cast<int>(rect.h), 1), surface->h);
+    return true;
+}
+
+}  // namespace
+
+void opaqueFillRect(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect* rect, SDL_Color color) {
+    int x0 = 0, x1 = surface->w, y0 = 0, y1 = surface->h;
+    if (rect && !rectPixels(surface, *rect, x0, x1, y0, y1)) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer, rect);
+        return;
+    }
+    SDL_RenderFlush(renderer);
+    const Uint32 pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
+    for (int y = y0; y < y1; ++y)
+        std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + x0,
+                    std::max(x1 - x0, 0), pixel);
 }
 
 void blendFillRect(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect& rect, SDL_Color color) {
@@ -182,17 +248,12 @@ void blendFillRect(SDL_Renderer* renderer, SDL_Surface* surface, const SDL_FRect
         if (pixelRenderer) SDL_DestroyRenderer(pixelRenderer);
         if (pixel) SDL_FreeSurface(pixel);
     };
-    if (!pixelRenderer || !(std::fabs(rect.x) < kMaxCoordinate && std::fabs(rect.y) < kMaxCoordinate &&
-                            std::fabs(rect.w) < kMaxCoordinate && std::fabs(rect.h) < kMaxCoordinate)) {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!pixelRenderer || !rectPixels(surface, rect, x0, x1, y0, y1)) {
         bySdl(rect);
         done();
         return;
     }
-    // The pixels SDL fills: the rectangle truncated, at least one pixel each way, within the
-    // surface.
-    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
-    const int x0 = std::max(rx, 0), x1 = std::min(rx + std::max(static_cast<int>(rect.w), 1), surface->w);
-    const int y0 = std::max(ry, 0), y1 = std::min(ry + std::max(static_cast<int>(rect.h), 1), surface->h);
     SDL_RenderFlush(renderer);
     SDL_SetRenderDrawBlendMode(pixelRenderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(pixelRenderer, color.r, color.g, color.b, color.a);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/DirectFill.h"
 #include "app/UiRenderer.h"
 #include "app/WorldLabels.h"
 #include "engine/core/Log.h"
@@ -304,8 +305,12 @@ void Frontend::render(engine::World& world, bool capture) {
     // Under a panel that hides the whole frame (the end-of-level backdrop) the sky and the
     // world would be drawn for nothing: the panel, opaque, replaces every pixel.
     if (!ui.coversFrame) {
-        SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
-        SDL_RenderClear(renderer_);
+        if (frame_ && canFillDirectly(renderer_, frame_)) {
+            opaqueFillRect(renderer_, frame_, nullptr, kSky);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
+            SDL_RenderClear(renderer_);
+        }
     }
     if (ui.coversFrame) {
         scene_.clear();

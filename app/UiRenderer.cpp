@@ -33,17 +33,12 @@ frontend::TextAlign toAlign(engine::TextAlign a) {
     return frontend::TextAlign::Centre;
 }
 
-int pixelSize(float layoutSize, float scale) {
-    float px = layoutSize * scale;
-    return std::isfinite(px) ? static_cast<int>(std::lround(engine::clampf(px, 1.0f, 1000.0f))) : 1;
-}
-
 void drawField(SDL_Renderer* renderer, TextRenderer& text, const engine::TextInputField& field,
                const SDL_FRect& box, float scale) {
     engine::Color look = field.interactable ? field.color : buttonLook(field.color, false, false, false);
     fillRect(renderer, box, toSdlColor(look));
     outlineRect(renderer, box, SDL_Color{60, 60, 60, 255});
-    int size = pixelSize(field.textSize, scale);
+    int size = uiPixelSize(field.textSize, scale);
     float pad = std::max(4.0f, box.h * 0.15f);
     SDL_FRect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
     bool empty = field.text().empty();
@@ -61,6 +56,11 @@ void drawField(SDL_Renderer* renderer, TextRenderer& text, const engine::TextInp
 }
 
 }  // namespace
+
+int uiPixelSize(float layoutSize, float scale) {
+    float px = layoutSize * scale;
+    return std::isfinite(px) ? static_cast<int>(std::lround(engine::clampf(px, 1.0f, 1000.0f))) : 1;
+}
 
 SDL_FRect toSdlRect(const engine::ScreenRect& r, float frameHeight) {
     return {r.min.x, frameHeight - r.max.y, r.width(), r.height()};
@@ -149,18 +149,24 @@ void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, floa
             // A panel over the plain backdrop: one blend for all its pixels.
             if (direct && c.a > 0 && c.a < 255)
                 blendFillRect(renderer, target, box, c);
+            else if (direct && c.a == 255)
+                opaqueFillRect(renderer, target, &box, c);
             else
                 fillRect(renderer, box, c);
         }
         if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {
             engine::Color look = buttonLook(b->color, b->interactable, b->hovered(), b->pressed());
-            fillRect(renderer, box, toSdlColor(look));
+            const SDL_Color c = toSdlColor(look);
+            if (direct && c.a == 255)
+                opaqueFillRect(renderer, target, &box, c);
+            else
+                fillRect(renderer, box, c);
             outlineRect(renderer, box, SDL_Color{40, 40, 40, static_cast<Uint8>(look.a * 200)});
         }
         if (auto* f = o->getComponent<engine::TextInputField>(); f && f->enabled())
             drawField(renderer, text, *f, box, scale);
         if (auto* l = o->getComponent<engine::ScreenTextLabel>(); l && l->enabled())
-            text.draw(l->text, pixelSize(l->size, scale), toSdlColor(l->color), box, toAlign(l->align));
+            text.draw(l->text, uiPixelSize(l->size, scale), toSdlColor(l->color), box, toAlign(l->align));
     }
 }
 

@@ -23,6 +23,8 @@ namespace frontend {
 
 class TextRenderer;
 
+// Pixel size of a text of `layoutSize` layout units on a canvas of `scale`.
+int uiPixelSize(float layoutSize, float scale);
 // Screen rectangle (origin bottom left) to an SDL rectangle (origin top left).
 SDL_FRect toSdlRect(const engine::ScreenRect& r, float frameHeight);
 // Fills with a colour, alpha blended.

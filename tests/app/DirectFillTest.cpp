@@ -115,9 +115,25 @@ TEST(DirectFill, FillsThePixelsSdlFillsForTrianglesOfEveryShape) {
              p[1] = random() % 2 ? p[0] : SDL_FPoint{p[0].x + 10, p[0].y + 5};
              p[2] = {p[0].x + 20, p[0].y + 10};
          }},
-        {"larger than the frame, far outside, past the direct fill's reach",
+        {"larger than the frame, far outside, some past the renderer's integers",
          [&](SDL_FPoint* p) {
              for (int i = 0; i < 3; ++i) p[i] = {uniform(-40000, 40000), uniform(-40000, 40000)};
+         }},
+        // A small area, but a bounding rectangle over the frame, which lies so far from the
+        // edges that their tests there pass 32 bits.
+        {"thin and far off, its bounding rectangle over the frame",
+         [&](SDL_FPoint* p) {
+             const float reach = uniform(20000, 80000);
+             p[0] = {-reach, kH + uniform(0, 50)};
+             p[1] = {kW + uniform(0, 50), -reach};
+             p[2] = {p[1].x + uniform(-60, 60), p[1].y + uniform(-60, 60)};
+         }},
+        // The ground's quads cut at the near plane: tens of thousands of pixels wide.
+        {"as wide as a ground quad at the camera",
+         [&](SDL_FPoint* p) {
+             p[0] = {uniform(-30000, -20000), uniform(kH, 15000)};
+             p[1] = {uniform(-100, kW + 100), uniform(-100, kH)};
+             p[2] = {uniform(kW + 20000, kW + 30000), p[0].y};
          }},
     };
     // Upright rectangles as two triangles, in the orders a line or a quad is cut, some in a
@@ -179,6 +195,38 @@ TEST(DirectFill, OnlyWhereTheRendererDrawsStraightIntoTheWholeSurface) {
     SDL_Surface* narrow = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 16, SDL_PIXELFORMAT_RGB565);
     EXPECT_FALSE(frontend::canFillDirectly(t.renderer, narrow));
     SDL_FreeSurface(narrow);
+}
+
+// Opaque rectangles, fractional, tiny, partly or wholly outside, of bad sizes and far larger
+// than the frame, and the clear of the whole surface.
+TEST(DirectFill, FillsOpaqueRectanglesAndClearsAsSdlDoes) {
+    constexpr int kW = 83, kH = 57;
+    Target sdl(kW, kH), own(kW, kH);
+    std::mt19937 random(47);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    sdl.clear();
+    own.clear();
+    for (int round = 0; round < 200; ++round) {
+        const SDL_FRect rect =
+            round % 5 == 0
+                ? SDL_FRect{uniform(-20, kW), uniform(-20, kH), uniform(-2, 1.5f), uniform(-2, 1.5f)}
+            : round % 5 == 1 ? SDL_FRect{-3.7f, -1.2f, kW + 9.9f, kH + 4.4f}
+            : round % 5 == 2 ? SDL_FRect{uniform(-5e4f, 5e4f), uniform(-20, kH), uniform(0, 1e5f), 10}
+                             : SDL_FRect{uniform(-20, kW), uniform(-20, kH), uniform(0, 90), uniform(0, 60)};
+        const SDL_Color colour{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                               static_cast<Uint8>(random()), 255};
+        const bool clear = round % 50 == 49;
+        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl.renderer, colour.r, colour.g, colour.b, colour.a);
+        if (clear)
+            SDL_RenderClear(sdl.renderer);
+        else
+            SDL_RenderFillRectF(sdl.renderer, &rect);
+        SDL_RenderFlush(sdl.renderer);
+        frontend::opaqueFillRect(own.renderer, own.surface, clear ? nullptr : &rect, colour);
+        SDL_RenderFlush(own.renderer);
+        ASSERT_TRUE(sdl == own) << "round " << round << ": first difference at " << firstDifference(sdl, own);
+    }
 }
 
 TEST(DirectFill, BlendsRectanglesAsSdlDoesOverPlainStripedAndNoisyBackgrounds) {
