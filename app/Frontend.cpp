@@ -323,6 +323,7 @@ void Frontend::render(engine::World& world, bool capture) {
     drawUi(renderer_, *text_, ui, h, frame_);
     ads_.draw(renderer_, *text_, world, w, h);
     devMenu_.draw(renderer_, *text_, world, w, h);
+    hiddenTexts_.prepare(world, *text_);
     text_->endFrame();
     SDL_RenderFlush(renderer_);
     if (capture) {

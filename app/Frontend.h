@@ -35,6 +35,7 @@
 #include "app/AdsOverlay.h"
 #include "app/AudioOutput.h"
 #include "app/DevMenu.h"
+#include "app/HiddenTexts.h"
 #include "app/SceneRenderer.h"
 #include "app/TextRenderer.h"
 
@@ -131,6 +132,7 @@ class Frontend {
     SceneRenderer scene_;
     AdsOverlay ads_;
     DevMenu devMenu_;
+    HiddenTexts hiddenTexts_;
     // SDL finger ids to the small ids the engine's touches use.
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;

@@ -1,6 +1,7 @@
 // The level's screens as the window draws them: the crowd's count label keeps clear of the
 // gate values and the enemy counts through whole levels, and the win shows its panel over a
-// steady, opaque backdrop while the level behind it is cleared and the next road built.
+// steady, opaque backdrop while the level behind it is cleared and the next road built, with
+// its texts made ahead of it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -100,6 +101,38 @@ TEST_F(WinScreen, PanelShowsOverASteadyBackdropWhileTheNextRoadIsBuilt) {
     EXPECT_LT(corner.b, 60);
     const testing_support::Rgb middle = testing_support::pixelAt(s, kW / 2, kH / 2);
     EXPECT_FALSE(middle.r == corner.r && middle.g == corner.g && middle.b == corner.b);
+}
+
+// The panel's texts are made while it is hidden (its title too, written when the scene was
+// built), so the frames of the win rasterise none, and draw what a front end that made none
+// ahead draws.
+TEST_F(WinScreen, TheWinPanelsTextsAreMadeBeforeItShows) {
+    ASSERT_TRUE(fe.ok()) << fe.error();
+    ASSERT_TRUE(fe.text()->ok());
+    loadLevelScene();
+    step(30);
+    frame();
+    const long before = fe.text()->drawnUnprepared();
+    auto* crowd = game::PlayerManager::instance.get();
+    engine::SceneObject* finish = world.findWithTag("finish");
+    ASSERT_TRUE(crowd && finish);
+    crowd->object().setPosition({0, 0, finish->position().z});
+    for (int i = 0; i < 200 && !log.contains("Won"); ++i) {
+        step();
+        frame();
+    }
+    ASSERT_TRUE(log.contains("Won"));
+    step();
+    const std::vector<unsigned char> shown = frame();
+    EXPECT_EQ(fe.text()->drawnUnprepared(), before);
+
+    frontend::Frontend fresh(frontend::FrontendSettings{.headless = true, .width = kW, .height = kH});
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    fresh.render(world);
+    SDL_Surface* s = fresh.frameSurface();
+    const auto* p = static_cast<const unsigned char*>(s->pixels);
+    EXPECT_TRUE(shown ==
+                std::vector<unsigned char>(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h)));
 }
 
 }  // namespace
