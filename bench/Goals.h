@@ -14,9 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench_goals {
@@ -105,7 +107,24 @@ class GoalReporter : public benchmark::ConsoleReporter {
     std::map<std::string, Figures> figures_;
 };
 
-inline int run(int argc, char** argv, std::vector<TimeGoal> times, std::vector<RatioGoal> ratios) {
+// With `sideBySide` repetitions and no repetitions asked for on the command line, each case is
+// repeated that many times in a random interleaving of all the cases' repetitions, so that a
+// burst of load on the machine falls on the sizes a ratio compares alike, not on one of them.
+inline int run(int argc, char** argv, std::vector<TimeGoal> times, std::vector<RatioGoal> ratios,
+               int sideBySide = 0) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(sideBySide);
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    const bool asked = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_repetitions");
+    });
+    if (sideBySide > 0 && !asked) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaved.data());
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     GoalReporter reporter(std::move(times), std::move(ratios));

@@ -16,6 +16,9 @@ namespace {
 
 using bench_support::kFrame;
 
+// Repetitions of each case, interleaved at random with the other cases' (see bench/Goals.h).
+constexpr int kSideBySide = 5;
+
 // A started level scene whose crowd has been resized to `crowd` and has re-formed.
 class LevelBench : public bench_support::LevelSceneBench {
   public:
@@ -91,5 +94,6 @@ int main(int argc, char** argv) {
          {"crowd frame running, 20,000 / 10,000", "BM_CrowdFrameRunning/20000", "BM_CrowdFrameRunning/10000",
           "", 2.2},
          {"crowd frame standing, 10,000 / 1,000", "BM_CrowdFrameStanding/10000", "BM_CrowdFrameStanding/1000",
-          "", 0}});
+          "", 0}},
+        kSideBySide);
 }
