@@ -9,11 +9,20 @@
 // Goal: the slowest frame takes at most twice the median frame. The counters give the median,
 // the slowest frame and its number, the frames of the periodic save and of the win, and the
 // ratio slowest / median that the goal bounds (the slowest of the periodic-save frames is
-// autosave_frame_ms).
+// autosave_frame_ms), taken from the iteration where it is highest.
+//
+// On a shared machine a frame now and then loses the processor or meets an interrupt, which
+// can cost more than a whole frame. Such a frame is slow in one iteration and not in the
+// others, while a hitch of the game's own (a save, the win, a first draw) comes back at the
+// same frame in each, since every iteration plays a level of the same length and saves on the
+// same clock. So the counters also give, for each frame number, its fastest time over the
+// iterations: repeated_slowest_over_median is the slowest of those over their median, and
+// repeated_slowest_frame its number.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,6 +49,7 @@ void BM_LevelFrames_Goal_SlowestAtMost2xMedian(benchmark::State& state) {
         }
     }
     std::vector<double> ms(kFrames);
+    std::vector<double> fastest(kFrames, std::numeric_limits<double>::infinity());
     double worstRatio = 0, median = 0, slowest = 0, slowestFrame = 0, saveFrameMs = 0, winFrameMs = 0;
     bool won = false;
     for (auto _ : state) {
@@ -87,7 +97,15 @@ void BM_LevelFrames_Goal_SlowestAtMost2xMedian(benchmark::State& state) {
             winFrameMs = winFrame >= 0 ? ms[winFrame] : -1;
         }
         won = won || winFrame >= 0;
+        for (int i = 0; i < kFrames; ++i) fastest[i] = std::min(fastest[i], ms[i]);
         state.ResumeTiming();
+    }
+    {
+        std::vector<double> sorted = fastest;
+        std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
+        auto worst = std::max_element(fastest.begin(), fastest.end());
+        state.counters["repeated_slowest_over_median"] = *worst / sorted[kFrames / 2];
+        state.counters["repeated_slowest_frame"] = static_cast<double>(worst - fastest.begin());
     }
     state.counters["median_ms"] = median;
     state.counters["slowest_ms"] = slowest;
