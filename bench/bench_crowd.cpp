@@ -17,7 +17,7 @@ namespace {
 using bench_support::kFrame;
 
 // Repetitions of each case, interleaved at random with the other cases' (see bench/Goals.h).
-constexpr int kSideBySide = 5;
+constexpr int kSideBySide = 9;
 
 // A started level scene whose crowd has been resized to `crowd` and has re-formed.
 class LevelBench : public bench_support::LevelSceneBench {
