@@ -48,6 +48,11 @@ std::string TextRenderer::keyOf(const std::string& text, int pixelSize) {
     return key;
 }
 
+TTF_Font* TextRenderer::sharedFontAt(int pixelSize) {
+    if (fontSize_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
+    return font_;
+}
+
 TextRenderer::SizedFont* TextRenderer::sizedFont(int pixelSize) {
     for (SizedFont& f : sizedFonts_)
         if (f.size == pixelSize) return &f;
@@ -86,8 +91,7 @@ TextRenderer::Entry* TextRenderer::lookup(const std::string& text, int pixelSize
         sized->lastUsed = frame_;
         return rasterise(sized->font, text, std::move(key));
     }
-    if (fontSize_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
-    return rasterise(font_, text, std::move(key));
+    return rasterise(sharedFontAt(pixelSize), text, std::move(key));
 }
 
 void TextRenderer::prepare(const std::string& text, int pixelSize, bool atOnce) {
@@ -125,8 +129,7 @@ bool TextRenderer::prepareStep(const std::string& text, int pixelSize, const std
     }
     sized->lastUsed = frame_;
     if (!sized->font) {
-        if (fontSize_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) fontSize_ = pixelSize;
-        rasterise(font_, text, key);
+        rasterise(sharedFontAt(pixelSize), text, key);
         return false;
     }
     for (std::size_t i = 0; i < text.size();) {

@@ -75,6 +75,8 @@ class TextRenderer {
     // not be).
     bool prepareStep(const std::string& text, int pixelSize, const std::string& key);
     SizedFont* sizedFont(int pixelSize);
+    // The shared font, set to the size (which drops the glyphs it holds when the size changes).
+    TTF_Font* sharedFontAt(int pixelSize);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;

@@ -139,6 +139,12 @@ UiPlan planUi(engine::World& world, float frameWidth, float frameHeight) {
 void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, float frameHeight,
             SDL_Surface* target) {
     const bool direct = target && canFillDirectly(renderer, target);
+    auto fill = [&](const SDL_FRect& box, SDL_Color c) {
+        if (direct && c.a == 255)
+            opaqueFillRect(renderer, target, &box, c);
+        else
+            fillRect(renderer, box, c);
+    };
     for (std::size_t i = plan.first; i < plan.order.size(); ++i) {
         engine::SceneObject* o = plan.order[i];
         SDL_FRect box;
@@ -149,18 +155,12 @@ void drawUi(SDL_Renderer* renderer, TextRenderer& text, const UiPlan& plan, floa
             // A panel over the plain backdrop: one blend for all its pixels.
             if (direct && c.a > 0 && c.a < 255)
                 blendFillRect(renderer, target, box, c);
-            else if (direct && c.a == 255)
-                opaqueFillRect(renderer, target, &box, c);
             else
-                fillRect(renderer, box, c);
+                fill(box, c);
         }
         if (auto* b = o->getComponent<engine::Button>(); b && b->enabled()) {
             engine::Color look = buttonLook(b->color, b->interactable, b->hovered(), b->pressed());
-            const SDL_Color c = toSdlColor(look);
-            if (direct && c.a == 255)
-                opaqueFillRect(renderer, target, &box, c);
-            else
-                fillRect(renderer, box, c);
+            fill(box, toSdlColor(look));
             outlineRect(renderer, box, SDL_Color{40, 40, 40, static_cast<Uint8>(look.a * 200)});
         }
         if (auto* f = o->getComponent<engine::TextInputField>(); f && f->enabled())
